@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses into build-fuzz/ (clang, core only) and runs each for SECONDS
-# (default 60), one after another, on its corpus with the format's dictionary. Exits non-zero when
-# any harness found a crash, leak, timeout or memory blow-up; its input is left in
-# build-fuzz/fuzz-artifacts/<harness>/.
-#   scripts/fuzz.sh [SECONDS]
-# Environment: KORVANE_BUILD_LOCK names a lock file to hold while configuring and building (for
-# machines where several builds share the cores); FUZZ_ONLY runs just the harnesses named in it.
+# The libFuzzer harnesses of fuzz/ (clang, AddressSanitizer and UndefinedBehaviorSanitizer, core
+# only, built into build-fuzz/ by scripts/build-sanitized.sh), one for every reader of outside data.
+#   scripts/fuzz.sh SECONDS    fuzz each harness for SECONDS, two at a time on two cores; what they
+#                              find grows build-fuzz/fuzz-corpus/<harness>/
+#   scripts/fuzz.sh --replay   run every seed, fixture and kept input of each harness once (what
+#                              the test command does)
+#   scripts/fuzz.sh --keep     merge what the long runs found into the kept corpus, fuzz/corpus/,
+#                              as the smallest set that covers the same code, to be committed
+# Exits non-zero when any harness found a crash, leak, timeout or memory blow-up; its input is left
+# in build-fuzz/fuzz-artifacts/<harness>/ and its log in build-fuzz/fuzz-logs/<harness>.log.
+# Environment: KORVANE_BUILD_LOCK (see build-sanitized.sh); FUZZ_ONLY runs just the harnesses
+# named in it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-seconds="${1:-60}"
+mode=fuzz
+seconds=60
+case "${1:-60}" in
+--replay) mode=replay ;;
+--keep) mode=keep ;;
+*[!0-9]* | "")
+  echo "usage: scripts/fuzz.sh SECONDS | --replay | --keep" >&2
+  exit 2
+  ;;
+*) seconds="$1" ;;
+esac
 build="$root/build-fuzz"
+kept="$root/fuzz/corpus"
 
-locked() {
-  if [ -n "${KORVANE_BUILD_LOCK:-}" ]; then flock "$KORVANE_BUILD_LOCK" "$@"; else "$@"; fi
-}
-
-CC=clang CXX=clang++ locked cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVANE_CORE_ONLY=ON -DKORVANE_FUZZ=ON -DKORVANE_BENCH=OFF >/dev/null
-locked cmake --build "$build" -j2 --target fuzzers
+bash scripts/build-sanitized.sh fuzzers
 
 # Seeds are copied fresh from the samples and fixtures on every run; what the fuzzer finds grows
 # fuzz-corpus/ and is kept between runs.
@@ -105,35 +115,63 @@ harnesses=(fuzz_document fuzz_zip_package fuzz_packed_drawing fuzz_png fuzz_jpeg
   fuzz_ini fuzz_datasheet_index)
 [ -n "${FUZZ_ONLY:-}" ] && read -r -a harnesses <<<"$FUZZ_ONLY"
 
-failed=()
-for h in "${harnesses[@]}"; do
-  corpus="$build/fuzz-corpus/$h"
-  artifacts="$build/fuzz-artifacts/$h"
-  mkdir -p "$corpus" "$artifacts"
-  log="$build/fuzz-logs/$h.log"
-  mkdir -p "$(dirname "$log")"
-  echo "== $h: ${seconds}s"
-  status=0
+run_harness() { # run_harness <harness>: one run in the chosen mode; its status
+  local h="$1" corpus="$build/fuzz-corpus/$1" artifacts="$build/fuzz-artifacts/$1"
+  local log="$build/fuzz-logs/$1.log"
+  mkdir -p "$corpus" "$artifacts" "$kept/$h" "$(dirname "$log")"
+  local args=()
+  case "$mode" in
+  fuzz) args=("$corpus" "$kept/$h" "$seeds/$h" -max_len="${max_len[$h]}" -max_total_time="$seconds") ;;
+  # The first folder takes what a run adds; a replay adds nothing, but must not touch the kept one.
+  replay)
+    rm -rf "$build/fuzz-replay/$h"
+    mkdir -p "$build/fuzz-replay/$h"
+    args=("$build/fuzz-replay/$h" "$kept/$h" "$seeds/$h" -runs=0)
+    ;;
+  keep) args=(-merge=1 "$kept/$h" "$corpus" "$seeds/$h") ;;
+  esac
   # Short allocation stacks and a small quarantine: with deep recursive readers, every new stack
   # and every freed block kept for checking add to the process size, which the long drawing runs
   # would otherwise take for a memory fault of the reader.
   ASAN_OPTIONS="detect_leaks=1:malloc_context_size=8:quarantine_size_mb=64:allocator_release_to_os_interval_ms=500" \
     UBSAN_OPTIONS="print_stacktrace=1" \
-    nice -n 19 "$build/fuzz/$h" "$corpus" "$seeds/$h" -dict="$root/fuzz/korvane.dict" \
-    -max_len="${max_len[$h]}" -rss_limit_mb=2048 -timeout=10 -max_total_time="$seconds" \
-    -print_final_stats=1 -artifact_prefix="$artifacts/" >"$log" 2>&1 || status=$?
-  # The last status line and the final counts.
-  grep -E '^#[0-9]+' "$log" | tail -n 1 || true
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log" || true
+    nice -n 19 "$build/fuzz/$h" "${args[@]}" -dict="$root/fuzz/korvane.dict" -rss_limit_mb=2048 \
+    -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" >"$log" 2>&1
+}
+
+report() { # report <harness> <status>
+  local h="$1" status="$2" log="$build/fuzz-logs/$1.log"
+  local units
+  units=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
+  echo "== $h ($mode): ${units:-?} inputs run$( [ "$mode" = fuzz ] && echo " in ${seconds}s")"
+  [ "$mode" = fuzz ] && { grep -E '^#[0-9]+' "$log" | tail -n 1 || true; }
   if [ "$status" -ne 0 ]; then
-    echo "!! $h failed (exit $status); see $log and $artifacts"
+    echo "!! $h failed (exit $status); see $log and $build/fuzz-artifacts/$h"
     grep -E 'ERROR: |runtime error|SUMMARY' "$log" | head -n 5 || true
-    failed+=("$h")
+    return 1
   fi
+}
+
+# Two harnesses at a time, one a core; the reports come in the harnesses' order.
+failed=()
+declare -A pids=()
+for ((i = 0; i < ${#harnesses[@]}; i += 2)); do
+  for h in "${harnesses[@]:i:2}"; do
+    run_harness "$h" &
+    pids[$h]=$!
+  done
+  for h in "${harnesses[@]:i:2}"; do
+    status=0
+    wait "${pids[$h]}" || status=$?
+    report "$h" "$status" || failed+=("$h")
+  done
 done
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzzing found faults in: ${failed[*]}"
   exit 1
 fi
-echo "fuzzing: no findings"
+case "$mode" in
+keep) echo "fuzzing: kept corpus merged into fuzz/corpus/ ($(find "$kept" -type f | wc -l) inputs)" ;;
+*) echo "fuzzing: no findings" ;;
+esac

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
+  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev clang-format clang-tidy
   qt6-base-dev qt6-pdf-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   libzip-dev zlib1g-dev zipcmp zipmerge ziptool zip unzip
   libpng-dev libjpeg-dev libssl-dev libcurl4-openssl-dev gettext
@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   tinyproxy openssl python3
   fonts-liberation2 fonts-wqy-microhei
-  help2man dpkg-dev desktop-file-utils libxml2-utils xdg-utils shared-mime-info zsh
+  help2man dpkg-dev desktop-file-utils libxml2-utils xdg-utils shared-mime-info zsh lintian appstream
 )
 
 missing=()

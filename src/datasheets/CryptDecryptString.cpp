@@ -17,6 +17,12 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The key runs on modulo 2^16. Worked out in unsigned arithmetic: the product overflows an int,
+// which would be undefined.
+uint16_t NextKey(uint8_t c, uint16_t key) {
+    return static_cast<uint16_t>((uint32_t{c} + key) * uint32_t{C1} + uint32_t{C2});
+}
+
 } // namespace
 
 std::string ScrambleText(const std::string& text) {
@@ -25,7 +31,7 @@ std::string ScrambleText(const std::string& text) {
     std::string out;
     for (char ch : text) {
         const auto c = static_cast<uint8_t>(static_cast<uint8_t>(ch) ^ (key >> 8));
-        key = static_cast<uint16_t>((c + key) * C1 + C2);
+        key = NextKey(c, key);
         out += hex[c >> 4];
         out += hex[c & 15];
     }
@@ -41,7 +47,7 @@ std::string UnscrambleText(const std::string& scrambled) {
         if (hi < 0 || lo < 0) return {};
         const auto c = static_cast<uint8_t>(hi * 16 + lo);
         out += static_cast<char>(c ^ (key >> 8));
-        key = static_cast<uint16_t>((c + key) * C1 + C2);
+        key = NextKey(c, key);
     }
     return IsValidUtf8(out) ? out : std::string();
 }

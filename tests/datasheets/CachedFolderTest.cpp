@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/CountingBusyHook.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,14 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TCountingBusyHook : public TBusyHook {
-public:
-    int Begun = 0, Ended = 0;
-    void BeginBusy() override { ++Begun; }
-    void BusyProgress(int) override {}
-    void EndBusy() override { ++Ended; }
-};
 
 // Two datasheet folders and a cache file beside them.
 class CachedFolderTest : public ::testing::Test {

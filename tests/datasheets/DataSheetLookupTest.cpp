@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/CountingBusyHook.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,14 +35,6 @@ public:
 
 private:
     std::string fBuffer;
-};
-
-class TCountingBusyHook : public TBusyHook {
-public:
-    int Begun = 0;
-    void BeginBusy() override { ++Begun; }
-    void BusyProgress(int) override {}
-    void EndBusy() override {}
 };
 
 // A drawing folder, two local datasheet folders, a download folder and the fake library.

@@ -62,7 +62,8 @@ protected:
         Certs = new TCertificates;
         setenv("KORVANE_CA_BUNDLE", Certs->Ca.c_str(), 1);
         // A proxy from the environment that goes nowhere: without UseProxy it must not be used.
-        const std::string deadProxy = "http://127.0.0.1:" + std::to_string(FreePort());
+        // Port 1: nothing listens there, and no test server can be given it.
+        const std::string deadProxy = "http://127.0.0.1:1";
         for (const char* var : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
             setenv(var, deadProxy.c_str(), 1);
         unsetenv("no_proxy");

@@ -96,8 +96,8 @@ TEST_F(BadInput, AnOverDeepRecordIsSkippedToItsOwnEndPastItsPointRecords) {
     const char* const deepRecords[] = {
         "ConnectionLine:\nPoint:\nX=1\nY=2\nEnd.\nCrossPoint:\nX=3\nY=4\nEnd.\nEnd.\n",
         "ILine:\nIPortPoint:\nX=1\nY=2\nEnd.\nIPortPoint:\nX=5\nY=6\nEnd.\nEndILine.\n",
-        "Symbol:\nBOM:\nUserFields:\nUserField:\nEnd.\nEnd.\nEndBOM.\nConnectionLine:\nPoint:\nEnd.\n"
-        "End.\nEnd.\n",
+        ("Symbol:\nBOM:\nUserFields:\nUserField:\nEnd.\nEnd.\nEndBOM.\n"
+         "ConnectionLine:\nPoint:\nEnd.\nEnd.\nEnd.\n"),
     };
     const int levels = TRecordReader::MaxNestingDepth;
     for (const char* deep : deepRecords) {

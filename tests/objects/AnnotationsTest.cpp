@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Records.h"
+
 #include "support/DrawCalls.h"
 
 #include <algorithm>
@@ -15,25 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The drawing calls with their lines folded; pens and fonts left out.
-std::vector<std::string> Shapes(const TRecordingSurface& s, bool keepBrush = false) {
-    return FoldedCalls(s, keepBrush, false);
-}
-
-// Reads a record whose keyword line has been consumed; what follows its terminator is returned.
-std::string Read(TSymbolObject& obj, const std::string& body) {
-    TRecordReader reader(body + "after\r\n", TRecordVariant::UniCode);
-    obj.LoadFromReader(reader);
-    std::string_view next;
-    return reader.ReadLine(next) ? std::string(next) : std::string();
-}
-
-std::string DumpOf(const TSymbolObject& obj) {
-    TJsonWriter w(false);
-    obj.Dump(w);
-    return w.Text();
-}
 
 // Zoom 1 and Y up: drawing (x, y) lands on device (x, 600 - y). The recording surface measures
 // every character 0.6 of the font height wide; a height of 30 units is a font of 40 pixels.
@@ -46,7 +29,7 @@ public:
                                   bool keepBrush = false) {
         Surface.ClearCalls();
         obj.Draw(Canvas, mode, false, nullptr);
-        return Shapes(Surface, keepBrush);
+        return ShapeCalls(Surface, keepBrush);
     }
 };
 
@@ -92,9 +75,9 @@ TEST(LeaderCaptions, CaptionBillOfMaterialsAndLines) {
 
 TEST(LeaderRecords, KeysAndBadValues) {
     TSymbolObjectLeader leader;
-    EXPECT_EQ(Read(leader, "  Rotation=90\r\n  Rotation=turned\r\n  MainNumber=12\r\n  SubNumber=3\r\n"
-                           "  HasArrow=Yes\r\n  ArrowEndPointX=-40\r\n  ArrowEndPointY=25\r\n"
-                           "  ArrowEndPointY=up\r\n  LeaderType=2\r\nEnd.\r\n"),
+    EXPECT_EQ(ReadRecord(leader, "  Rotation=90\r\n  Rotation=turned\r\n  MainNumber=12\r\n  SubNumber=3\r\n"
+                                 "  HasArrow=Yes\r\n  ArrowEndPointX=-40\r\n  ArrowEndPointY=25\r\n"
+                                 "  ArrowEndPointY=up\r\n  LeaderType=2\r\nEnd.\r\n"),
               "after");
     EXPECT_EQ(leader.fRotation, 90);
     EXPECT_EQ(leader.GetCaption(), "12.3");
@@ -106,7 +89,7 @@ TEST(LeaderRecords, KeysAndBadValues) {
     EXPECT_EQ(leader.fLayout.Border, itemborderRectangle);
 
     TSymbolObjectItemNumber item;
-    Read(item, "  MainNumber=5\r\n  BOMIndex=3\r\n  BOMIndex=third\r\nEnd.\r\n");
+    ReadRecord(item, "  MainNumber=5\r\n  BOMIndex=3\r\n  BOMIndex=third\r\nEnd.\r\n");
     EXPECT_EQ(item.fBOMIndex, 3);
     EXPECT_EQ(item.fLeaderType, layout_Item1);
     EXPECT_EQ(item.fSymbolObjectSubType, soItemNumber);
@@ -125,8 +108,8 @@ TEST(LeaderRecords, LeaderTypesOutsideTheFourLayoutsTakeTheDefault) {
         const std::string body = "  LeaderType=2\r\n  LeaderType=" + std::string(c.Value) + "\r\nEnd.\r\n";
         TSymbolObjectLeader leader;
         TSymbolObjectItemNumber item;
-        Read(leader, body);
-        Read(item, body);
+        ReadRecord(leader, body);
+        ReadRecord(item, body);
         EXPECT_EQ(leader.fLeaderType, c.Leader) << c.Value;
         EXPECT_EQ(item.fLeaderType, c.Item) << c.Value;
         EXPECT_EQ(leader.fLayout.Height, DefaultItemNumberLayouts()[c.Leader].Height) << c.Value;
@@ -349,7 +332,7 @@ TEST_F(AnnotationDraw, SecondAndThirdLayoutsCarryTheirNumberInTheHelperColour) {
         const auto& calls = Surface.Calls();
         const auto at = std::find(calls.begin(), calls.end(), "TextOut 116 476 " + number);
         EXPECT_NE((at - 1)->find("Font Arial 11 0 - " + helper), std::string::npos) << *(at - 1);
-        EXPECT_EQ(Shapes(Surface).size(), 3u);
+        EXPECT_EQ(ShapeCalls(Surface).size(), 3u);
         // While dragging there is no number.
         EXPECT_EQ(Draw(*item, sdmDrag).front(), "TextOut 92 486 7");
     }
@@ -499,8 +482,8 @@ TEST(RevisionTriangles, CornersExtentsAndHits) {
 
 TEST(RevisionTriangles, NotesNumberAndDump) {
     TSymbolObjectRevTriangle t;
-    EXPECT_EQ(Read(t, "  Point1X=5\r\n  Note=first line\r\n  Note=second line\r\n"
-                      "Attribute:\r\n  Tag=REVTRIANGLE NUMBER\r\n  Value=B\r\nEnd.\r\nEnd.\r\n"),
+    EXPECT_EQ(ReadRecord(t, "  Point1X=5\r\n  Note=first line\r\n  Note=second line\r\n"
+                            "Attribute:\r\n  Tag=REVTRIANGLE NUMBER\r\n  Value=B\r\nEnd.\r\nEnd.\r\n"),
               "after");
     EXPECT_EQ(t.fNoteList, (std::vector<std::string>{"first line", "second line"}));
     EXPECT_EQ(t.Number(), "B");

@@ -22,11 +22,6 @@
 
 namespace {
 
-// The drawing calls with their lines folded; pens and fonts left out.
-std::vector<std::string> Shapes(const TRecordingSurface& s, bool keepBrush = false) {
-    return FoldedCalls(s, keepBrush, false);
-}
-
 std::vector<std::string> Last(const std::vector<std::string>& calls, size_t n) {
     return {calls.end() - long(std::min(n, calls.size())), calls.end()};
 }
@@ -57,7 +52,7 @@ public:
                                   bool keepBrush = false) {
         Surface.ClearCalls();
         obj.Draw(Canvas, mode, false, nullptr);
-        return Shapes(Surface, keepBrush);
+        return ShapeCalls(Surface, keepBrush);
     }
     std::vector<std::string> Calls(TSymbolObject& obj, const std::string& prefix,
                                    TSymbolDrawMode mode = sdmNormal) {

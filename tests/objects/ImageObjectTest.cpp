@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Records.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,12 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string Pictures = std::string(KORVANE_FIXTURES) + "/pictures/";
-
-std::string DumpOf(const TSymbolObject& obj) {
-    TJsonWriter w(false);
-    obj.Dump(w);
-    return w.Text();
-}
 
 std::vector<std::string> CallsNamed(const TRecordingSurface& s, const std::string& op) {
     return s.CallsStartingWith(op + " ");

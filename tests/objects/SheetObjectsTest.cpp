@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Records.h"
+
 #include "support/DrawCalls.h"
 
 #include <climits>
@@ -19,26 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The drawing calls with their lines folded; pens and fonts left out.
-std::vector<std::string> Shapes(const TRecordingSurface& s, bool keepBrush = false) {
-    return FoldedCalls(s, keepBrush, false);
-}
-
-// Reads a record whose keyword line has been consumed; what follows its terminator is returned.
-std::string Read(TSymbolObject& obj, const std::string& body,
-                 TRecordVariant variant = TRecordVariant::UniCode) {
-    TRecordReader reader(body + "after\r\n", variant);
-    obj.LoadFromReader(reader);
-    std::string_view next;
-    return reader.ReadLine(next) ? std::string(next) : std::string();
-}
-
-std::string DumpOf(const TSymbolObject& obj) {
-    TJsonWriter w(false);
-    obj.Dump(w);
-    return w.Text();
-}
 
 std::unique_ptr<TSymbolObjectIBorder> Border(TPoint p1, TPoint p2) {
     auto b = std::make_unique<TSymbolObjectIBorder>();
@@ -70,7 +52,7 @@ public:
                                   bool keepBrush = false) {
         Surface.ClearCalls();
         obj.DrawSymbol(Canvas, mode, false, nullptr);
-        return Shapes(Surface, keepBrush);
+        return ShapeCalls(Surface, keepBrush);
     }
     std::string Color(TDrawColorIndex index) const { return ColorText(Canvas.DrawColor(index)); }
 };
@@ -86,7 +68,7 @@ TEST(PaperSizeRecords, KeysBadValuesAndLegacyVariant) {
         "  X1=1.5\r\n  Y1=2\r\n  X2=10\r\n  X2=x\r\n  Y2=200\r\n"
         "  SheetNumber=2\r\n  BORDERVISIBLE=No\r\nEndPaperSize.\r\n";
     TSymbolObjectPaperSize paper;
-    EXPECT_EQ(Read(paper, body), "after");
+    EXPECT_EQ(ReadRecord(paper, body), "after");
     const TPaperSizeData& d = paper.fData;
     EXPECT_EQ(paper.fHandle, 7);
     EXPECT_EQ(d.Width, 297); // a bad number keeps the value before it
@@ -105,14 +87,14 @@ TEST(PaperSizeRecords, KeysBadValuesAndLegacyVariant) {
     EXPECT_TRUE(paper.fHideInOutput);
 
     TSymbolObjectPaperSize legacy;
-    EXPECT_EQ(Read(legacy, body, TRecordVariant::Legacy), "after");
+    EXPECT_EQ(ReadRecord(legacy, body, TRecordVariant::Legacy), "after");
     EXPECT_EQ(legacy.fData.Name, "A4");
     EXPECT_EQ(legacy.fData.P2, XYPoint(10, 200));
     EXPECT_EQ(legacy.fSheetNumber, -1);
     EXPECT_TRUE(legacy.BorderVisible());
 
     TSymbolObjectPaperSize bad;
-    Read(bad, "  SheetNumber=3\r\n  SheetNumber=third\r\nEndPaperSize.\r\n");
+    ReadRecord(bad, "  SheetNumber=3\r\n  SheetNumber=third\r\nEndPaperSize.\r\n");
     EXPECT_EQ(bad.fSheetNumber, -1);
 
     paper.SetDefaults();
@@ -301,7 +283,7 @@ TEST(IBorderRecords, KeysBadValuesAndLegacyVariant) {
         "  IPortPoint:\r\n    X=bad\r\n    Y=7\r\n  End.\r\n"
         "  Comments:=first\r\n  Comments:=second = line\r\nEndIBorder.\r\n";
     TSymbolObjectIBorder border;
-    EXPECT_EQ(Read(border, body), "after");
+    EXPECT_EQ(ReadRecord(border, body), "after");
     const TIBorderData& d = border.fData;
     EXPECT_EQ(border.fP2, TPoint(1000, 800));
     EXPECT_EQ(d.ProjectBrevindFile, "|std.brv");
@@ -323,7 +305,7 @@ TEST(IBorderRecords, KeysBadValuesAndLegacyVariant) {
     EXPECT_EQ(border.fSymbolObjectSubType, soIBorder);
 
     TSymbolObjectIBorder legacy;
-    EXPECT_EQ(Read(legacy, body, TRecordVariant::Legacy), "after");
+    EXPECT_EQ(ReadRecord(legacy, body, TRecordVariant::Legacy), "after");
     EXPECT_EQ(legacy.fP2, TPoint(1000, 800));
     EXPECT_EQ(legacy.fData.ProjectMaterial, "Steel");
     EXPECT_EQ(legacy.fData.MountingText, "");
@@ -353,8 +335,8 @@ TEST(IBorderRecords, ItemNumbersAreLinkedToTheBorderRecordsInOrder) {
     };
     const std::string bom = "BOM:\r\n  ArticleCode=A\r\n  MainItemNumber=old\r\nEndBom.\r\n";
     TSymbolObjectIBorder border;
-    Read(border, bom + bom + item("5", "") + item("9", "9", "0") + item("6", "1") + item("7", "") +
-                     "EndIBorder.\r\n");
+    ReadRecord(border, bom + bom + item("5", "") + item("9", "9", "0") + item("6", "1") + item("7", "") +
+                           "EndIBorder.\r\n");
     const auto index = [&](int i) {
         return static_cast<TSymbolObjectItemNumber*>(border.fSymbolObjectList.SymbolObjects(i))->fBOMIndex;
     };
@@ -368,7 +350,7 @@ TEST(IBorderRecords, ItemNumbersAreLinkedToTheBorderRecordsInOrder) {
     EXPECT_EQ(border.fBOMList.Items(1)->fData.ArticleCode, "A");
 
     TSymbolObjectIBorder withoutRecords;
-    Read(withoutRecords, item("5", "") + "EndIBorder.\r\n");
+    ReadRecord(withoutRecords, item("5", "") + "EndIBorder.\r\n");
     EXPECT_EQ(
         static_cast<TSymbolObjectItemNumber*>(withoutRecords.fSymbolObjectList.SymbolObjects(0))->fBOMIndex,
         -1);
@@ -607,7 +589,8 @@ TEST_F(SheetDraw, IBorderFillHelperColourAndCorners) {
 
 TEST(ILineRecords, KeysAndDump) {
     TSymbolObjectILine line;
-    EXPECT_EQ(Read(line, "  Point2X=0\r\n  Point2Y=300\r\n  IPortPoint:\r\n    X=0\r\n    Y=120\r\n  End.\r\n"
+    EXPECT_EQ(ReadRecord(line,
+                         "  Point2X=0\r\n  Point2Y=300\r\n  IPortPoint:\r\n    X=0\r\n    Y=120\r\n  End.\r\n"
                          "  IPortPoint:\r\n    Y=x\r\n  End.\r\nEndILine.\r\n"),
               "after");
     EXPECT_EQ(line.fP2, TPoint(0, 300));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,28 @@ std::string Read(const std::string& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Whether SignalNumber is no longer pending and every other thread of this process sleeps in the
+// kernel on a lock (a futex). Polled, with the child's alarm as the limit.
+bool SignalTakenAndWatcherWaiting(int signalNumber) {
+    for (int i = 0; i < 100000; ++i) {
+        sigset_t pending;
+        ::sigpending(&pending);
+        bool waiting = !sigismember(&pending, signalNumber);
+        const std::string self = std::to_string(::gettid());
+        int others = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (task.path().filename() == self) continue;
+            ++others;
+            int syscallNumber = -1;
+            std::ifstream(task.path() / "syscall") >> syscallNumber;
+            waiting = waiting && syscallNumber == SYS_futex;
+        }
+        if (waiting && others > 0) return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
 bool EndedBy(int status, int signalNumber) {
     return WIFSIGNALED(status) && WTERMSIG(status) == signalNumber;
 }
@@ -77,8 +100,9 @@ TEST(TerminationCleanup, WaitsForTheCodeThatHoldsTheLock) {
         {
             const auto writing = LockAgainstTermination();
             ::kill(::getpid(), SIGTERM);
-            // Time enough for a clean-up that did not wait to get in first.
-            ::usleep(200 * 1000);
+            // The waiting thread has taken the signal and stands at the lock: a clean-up that did
+            // not wait would be running now.
+            if (!SignalTakenAndWatcherWaiting(SIGTERM)) ::_exit(4);
             Append(log, "writer");
         }
         WaitForTheEnd();

@@ -207,7 +207,7 @@ TEST(IntLine, SlopeFormAndIntersections) {
 TEST(XYLine, CrossPoint) {
     TXYPoint s{7, 7};
     EXPECT_FALSE(TXYLine({0, 0}, {1, 1}).CrossPoint(TXYLine({0, 1}, {1, 2.0000005}), s));
-    EXPECT_EQ(s, TXYPoint(0, 0));
+    EXPECT_EQ(s, (TXYPoint{0, 0}));
     EXPECT_FALSE(TXYLine({1, 0}, {1, 1}).CrossPoint(TXYLine({2, 0}, {2, 1}), s));
     ASSERT_TRUE(TXYLine({1, 0}, {1, 1}).CrossPoint(TXYLine({0, 0}, {2, 4}), s));
     EXPECT_TRUE(SameXYPoint(s, {1, 2}));
@@ -216,7 +216,7 @@ TEST(XYLine, CrossPoint) {
     TXYLineList l;
     l.Add({0, 0}, {1, 1});
     EXPECT_EQ(l.GetCount(), 1);
-    EXPECT_EQ(l.GetXYLines(0)->fP2, TXYPoint(1, 1));
+    EXPECT_EQ(l.GetXYLines(0)->fP2, (TXYPoint{1, 1}));
     EXPECT_THROW(l.GetXYLines(1), std::out_of_range);
 }
 
@@ -247,8 +247,8 @@ TEST(Lists, UniqueAddsComparesAndTextRoundTrip) {
     TXYPointList x;
     x.Add({1.5, -2});
     x.Add({0.1, 1e-7});
-    EXPECT_EQ(x.GetXYPoints(0), TXYPoint(1.5, -2));
-    EXPECT_EQ(x.GetXYPoints(1), TXYPoint(0.1, 1e-7));
+    EXPECT_EQ(x.GetXYPoints(0), (TXYPoint{1.5, -2}));
+    EXPECT_EQ(x.GetXYPoints(1), (TXYPoint{0.1, 1e-7}));
     x.FXList[1] = "garbage";
     EXPECT_EQ(x.GetXYPoints(1).X, 0);
     EXPECT_THROW(x.GetXYPoints(2), std::out_of_range);

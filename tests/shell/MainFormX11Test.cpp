@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +29,19 @@ namespace {
 
 QRgb ToQRgb(TColor c) {
     return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c));
+}
+
+// Lets the window take all that the X server has for it and puts all it drew on the screen: a
+// round trip to the server (what a tool sent has been delivered), the events and the paints they
+// asked for, and a round trip again (the pictures are on the screen).
+void Settle() {
+    for (int i = 0; i < 2; ++i) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QGuiApplication::sync();
 }
 
 // Runs a tool while this process keeps its own window alive; its standard output.
@@ -45,8 +60,7 @@ QByteArray RunTool(const QString& program, const QStringList& arguments, int tim
     }
     QByteArray out = p.readAllStandardOutput();
     // Let the window handle what the tool sent it.
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Settle();
     return out;
 }
 
@@ -124,7 +138,7 @@ TEST(ViewerWindow, StartsOnASampleShowingTheDrawingAndItsName) {
         window =
             RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Select language:$"})
                 .trimmed();
-        if (window.isEmpty()) QTest::qWait(100);
+        if (window.isEmpty()) QTest::qWait(50);
     }
     ASSERT_FALSE(window.isEmpty()) << "no language dialog appeared";
     Xdo({"windowactivate", "--sync", QString::fromLatin1(window.split('\n')[0])});
@@ -133,14 +147,19 @@ TEST(ViewerWindow, StartsOnASampleShowingTheDrawingAndItsName) {
     while (window.isEmpty() && !deadline.hasExpired()) {
         window = RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "KorvaneViewer$"})
                      .trimmed();
-        if (window.isEmpty()) QTest::qWait(100);
+        if (window.isEmpty()) QTest::qWait(50);
     }
     ASSERT_FALSE(window.isEmpty()) << "no viewer window appeared";
-    QTest::qWait(1000); // the first activation opens the file and paints
-    // The title names the file shown, then the program.
-    EXPECT_EQ(
-        RunTool(QStringLiteral("xdotool"), {"getwindowname", window.split('\n')[0]}).trimmed().toStdString(),
-        fs::path(sample).filename().string() + " - KorvaneViewer");
+    // The title names the file shown, then the program, once the first activation opened it.
+    const std::string title = fs::path(sample).filename().string() + " - KorvaneViewer";
+    std::string shownTitle;
+    while (shownTitle != title && !deadline.hasExpired()) {
+        shownTitle = RunTool(QStringLiteral("xdotool"), {"getwindowname", window.split('\n')[0]})
+                         .trimmed()
+                         .toStdString();
+        if (shownTitle != title) QTest::qWait(50);
+    }
+    EXPECT_EQ(shownTitle, title);
     const QString geometry = QString::fromLatin1(
         RunTool(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", window.split('\n')[0]}));
     const auto value = [&](const char* key) {
@@ -151,7 +170,45 @@ TEST(ViewerWindow, StartsOnASampleShowingTheDrawingAndItsName) {
     };
     const QRect frame(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
     ASSERT_GT(frame.width(), 200);
-    const QImage shot = Screenshot();
+
+    // The drawing area: its 4-pixel border in the background colour runs down the window's left
+    // edge from below the tool bar to above the status bar; the drawing itself lies inside. What
+    // it shows, once painted, is what --render draws at its size (inside the 4-pixel border and
+    // the panel's line): screenshots until it does.
+    const int midY = frame.center().y(), borderX = frame.left() + 2;
+    const QRgb background = ToQRgb(SymbolCanvasColorsBlack().DrawColors[dcBackground]);
+    const std::string png = dir.File("render.png");
+    QImage shot;
+    QRect area;
+    int top = midY, bottom = midY;
+    bool drawnAsRendered = false;
+    while (!drawnAsRendered && !deadline.hasExpired()) {
+        shot = Screenshot();
+        top = bottom = midY;
+        while (top > frame.top() && Pixel(shot, {borderX, top - 1}) == background)
+            --top;
+        while (bottom < frame.bottom() && Pixel(shot, {borderX, bottom + 1}) == background)
+            ++bottom;
+        const QRect shownArea(frame.left() + 5, top + 5, frame.width() - 10, bottom - top + 1 - 10);
+        if (shownArea.height() < 10) continue;
+        if (shownArea != area) {
+            area = shownArea;
+            QProcess render;
+            render.setProcessEnvironment(env);
+            render.start(QStringLiteral(KORVANE_VIEWER),
+                         {"--render", QString::fromStdString(png), "--size",
+                          QStringLiteral("%1x%2").arg(area.width()).arg(area.height()),
+                          QString::fromStdString(sample)});
+            ASSERT_TRUE(render.waitForFinished(15000));
+            ASSERT_EQ(render.exitCode(), 0);
+        }
+        drawnAsRendered = SamePixels(shot.copy(area), QImage(QString::fromStdString(png)));
+    }
+    EXPECT_TRUE(drawnAsRendered);
+    EXPECT_GT(top, frame.top() + 20) << "tool bar above the drawing";
+    EXPECT_LT(bottom, frame.bottom() - 10) << "status bar below the drawing";
+    EXPECT_GT(bottom - top, frame.height() * 2 / 3);
+
     viewer.terminate();
     viewer.waitForFinished(5000);
     // German was chosen and stays chosen after the window stored its settings.
@@ -159,32 +216,6 @@ TEST(ViewerWindow, StartsOnASampleShowingTheDrawingAndItsName) {
         ReadWholeFile(dir.File("XDG_CONFIG_HOME") + "/QUAV/KorvaneViewer/Ini/korvane-viewer.ini");
     EXPECT_NE(settings.find("Language=de\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("BlackBackground="), std::string::npos) << settings;
-
-    // The drawing area: its 4-pixel border in the background colour runs down the window's left
-    // edge from below the tool bar to above the status bar; the drawing itself lies inside.
-    const int midY = frame.center().y(), borderX = frame.left() + 2;
-    const QRgb background = ToQRgb(SymbolCanvasColorsBlack().DrawColors[dcBackground]);
-    int top = midY, bottom = midY;
-    while (top > frame.top() && Pixel(shot, {borderX, top - 1}) == background)
-        --top;
-    while (bottom < frame.bottom() && Pixel(shot, {borderX, bottom + 1}) == background)
-        ++bottom;
-    EXPECT_GT(top, frame.top() + 20) << "tool bar above the drawing";
-    EXPECT_LT(bottom, frame.bottom() - 10) << "status bar below the drawing";
-    EXPECT_GT(bottom - top, frame.height() * 2 / 3);
-    // What the drawing area shows is what --render draws at its size (inside the 4-pixel border
-    // and the panel's line).
-    const QRect area(frame.left() + 5, top + 5, frame.width() - 10, bottom - top + 1 - 10);
-    const std::string png = dir.File("render.png");
-    QProcess render;
-    render.setProcessEnvironment(env);
-    render.start(QStringLiteral(KORVANE_VIEWER),
-                 {"--render", QString::fromStdString(png), "--size",
-                  QStringLiteral("%1x%2").arg(area.width()).arg(area.height()),
-                  QString::fromStdString(sample)});
-    ASSERT_TRUE(render.waitForFinished(15000));
-    ASSERT_EQ(render.exitCode(), 0);
-    EXPECT_TRUE(SamePixels(shot.copy(area), QImage(QString::fromStdString(png))));
 
     // The status bar, below the drawing area, shows the file's path.
     const QImage name = TextPicture(QString::fromStdString(sample));
@@ -208,13 +239,13 @@ protected:
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
         Form->activateWindow();
-        QTest::qWait(200);
+        Settle();
         Form->OpenDocumentFile(File);
         ASSERT_EQ(Form->FileName(), File);
         // Until every shape draws, the components get outlines here.
         AddOutlineBoxes(Form->SymbolFile(), 60);
         Form->ZoomAll();
-        QTest::qWait(200);
+        Settle();
     }
     // A drawing point in screen coordinates, and its colour on the screen.
     QPoint OnScreen(TPoint p) {
@@ -332,14 +363,13 @@ TEST(ViewerWindow, PageDownShowsOneSheetAsTheCommandLineDrawsIt) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
-    QTest::qWait(200);
+    Settle();
     form.OpenDocumentFile(KORVANE_SAMPLES "/multi-sheet.kdf");
-    QTest::qWait(200);
+    Settle();
     QWidget* box = form.PaintBox();
     const QPoint inside = box->mapToGlobal(box->rect().center());
     Xdo({"mousemove", QString::number(inside.x()), QString::number(inside.y())});
     Xdo({"key", "Next", "Next"});
-    QTest::qWait(200);
     QComboBox* list = form.findChild<QComboBox*>(QStringLiteral("ComboBoxSheets"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->currentText(), QStringLiteral("Sheet 2 - A4 (297 x 210) Scale 0.5"));
@@ -360,10 +390,9 @@ TEST(ViewerWindow, PageDownShowsOneSheetAsTheCommandLineDrawsIt) {
     const QPoint listAt = list->mapToGlobal(list->rect().center());
     Xdo({"mousemove", QString::number(listAt.x()), QString::number(listAt.y())});
     Xdo({"click", "1"});
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); })) << "the list did not open";
     Xdo({"key", "Home", "Return"});
-    QTest::qWait(200);
-    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->currentIndex() == 0; })) << list->currentIndex();
     for (const auto& o : form.SymbolFile().Symbol().fSymbolObjectList)
         EXPECT_FALSE(o->IsHidden()) << o->fHandle;
     EXPECT_TRUE(boxes.Messages.empty());
@@ -379,9 +408,9 @@ TEST(ViewerWindow, AltEnterShowsTheConfigurableValvesOrderingCode) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
-    QTest::qWait(200);
+    Settle();
     form.OpenDocumentFile(KORVANE_SAMPLES "/annotated-circuit.kdf");
-    QTest::qWait(200);
+    Settle();
     // The left edge of the valve's body.
     const TPoint d = form.SymbolCanvas().ToPt(TPoint(100, 440));
     const double r = form.PaintBox()->devicePixelRatioF();
@@ -392,10 +421,15 @@ TEST(ViewerWindow, AltEnterShowsTheConfigurableValvesOrderingCode) {
 
     QString code, title;
     bool codeOnScreen = false;
-    // The dialog runs its own loop: it is read, photographed and closed from inside it.
-    QTimer::singleShot(700, [&] {
+    // The dialog runs its own loop: it is read, photographed and closed from inside it, once it
+    // is on the screen.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* dlg = QApplication::activeModalWidget();
-        if (!dlg) return;
+        if (!dlg || !dlg->windowHandle() || !dlg->windowHandle()->isExposed()) return;
+        poll.stop();
+        Settle();
         title = dlg->windowTitle();
         auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("EditOrderingCode"));
         code = edit->text();
@@ -406,9 +440,10 @@ TEST(ViewerWindow, AltEnterShowsTheConfigurableValvesOrderingCode) {
         codeOnScreen = SamePixels(shot.copy(QRect(edit->mapToGlobal(inner.topLeft()), drawn.size())), drawn);
         Xdo({"key", "Escape"});
     });
+    poll.start();
     Xdo({"key", "alt+Return"});
-    QTest::qWait(300);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog did not close";
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
+        << "the dialog did not close";
     EXPECT_EQ(code, QStringLiteral("DV06-43C-24DC"));
     EXPECT_TRUE(codeOnScreen) << "the ordering code is not on the screen as the dialog draws it";
     EXPECT_EQ(title, QStringLiteral("Component Properties"));

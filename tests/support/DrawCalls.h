@@ -28,3 +28,8 @@ inline std::vector<std::string> FoldedCalls(const TRecordingSurface& s, bool kee
     }
     return out;
 }
+
+// The drawing calls with their lines folded; pens and fonts left out.
+inline std::vector<std::string> ShapeCalls(const TRecordingSurface& s, bool keepBrush = false) {
+    return FoldedCalls(s, keepBrush, false);
+}

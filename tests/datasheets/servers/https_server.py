@@ -2,6 +2,7 @@
 """A small HTTPS server for the online-library tests. Usage:
   https_server.py PORT CERT KEY LOG REDIRECT_BASE   (REDIRECT_BASE: where /redirect/... points)
   https_server.py PORT - - LOG silent               (accepts connections and never answers)
+PORT 0 takes the port the kernel gives; "{port}" in REDIRECT_BASE stands for the port taken.
 Every request is logged as one JSON line: method, path, headers, body. Paths:
   .../datasheets/<name>/download   200 with a PDF body for names starting "dv06", else 404
   /redirect/<rest>                 302 to REDIRECT_BASE + <rest>
@@ -94,6 +95,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+port = server.server_address[1]
+extra = extra.replace("{port}", str(port))
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)
