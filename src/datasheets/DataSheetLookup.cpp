@@ -64,7 +64,7 @@ std::string FindDataSheetInFolder(const std::string& name, const std::string& fo
     for (const std::string& file : FindFiles(folder, "*.pdf")) {
         const std::string base = Upper(fs::path(file).filename().string());
         if (base == wanted) return file;
-        if (prefixed.empty() && base.size() > suffix.size() &&
+        if (prefixed.empty() && base.size() >= suffix.size() &&
             base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0)
             prefixed = file;
     }

@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <unordered_map>
 
@@ -18,6 +19,7 @@
 #include "document/ObjectKinds.h"
 #include "model/AttributeTags.h"
 #include "model/JsonWriter.h"
+#include "model/KeyValues.h"
 #include "objects/ImageObject.h"
 
 using namespace std::string_view_literals;
@@ -168,8 +170,18 @@ bool TSymbolFile::LoadFromBytes(std::string bytes, const std::string& fileName, 
             RunAfterLoadSteps(pass);
             ReturnFreedMemory();
             return result;
-        } catch (const std::exception&) {
-            // Any failure of the current-variant read falls back to the legacy variant.
+        } catch (const EUtf8DecodeError&) {
+            // Text the current variant cannot decode is the legacy variant's; the bytes are still
+            // here, since the decoding ends before they go.
+        } catch (const std::bad_alloc&) {
+            // The opener tells the user; the half-built document goes now.
+            Clear();
+            throw;
+        } catch (const std::exception& e) {
+            // Anything else would meet a reread with the bytes gone: the open fails, and says so.
+            Clear();
+            fLastError = FormatText(_("The file \"%s\" cannot be read: %s."), {fileName, e.what()});
+            return false;
         }
     }
     Clear();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
+#include "base/StoredPaths.h"
 #include "model/JsonWriter.h"
 #include "model/KeyValues.h"
 
@@ -185,7 +185,7 @@ std::string TBOM::ComponentAttributeValue(std::string_view tag) const {
 namespace {
 // The component file's name without folder and without its ".kcf" extension.
 std::string ComponentName(const std::string& fileName) {
-    std::string name = std::filesystem::path(fileName).filename().string();
+    std::string name(StoredFileName(fileName));
     if (name.size() >= 4 && SameTextAscii(std::string_view(name).substr(name.size() - 4), ".kcf"))
         name.resize(name.size() - 4);
     return name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "base/StoredPaths.h"
 #include "model/JsonWriter.h"
 #include "model/KeyValues.h"
 #include "model/SymbolObjectTypes.h"
@@ -158,13 +159,6 @@ bool SameStoredData(const TInsertBlockData& a, const TInsertBlockData& b) {
            a.InsertionPoint == b.InsertionPoint && a.Offset == b.Offset && a.Rotation == b.Rotation &&
            a.Visible == b.Visible && a.Scale == b.Scale && a.AttachedToFace == b.AttachedToFace &&
            a.Tag == b.Tag && a.OverruledPosition == b.OverruledPosition;
-}
-
-// The last path component, a folder being closed by either separator: names written on Windows
-// reach us with back-slashes.
-std::string_view FileNamePart(std::string_view path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::string UnderscoreSpacesAndPoints(std::string text) {
@@ -389,7 +383,7 @@ void TAdditionalPictureList::Dump(TJsonWriter& w) const {
 // ---------------------------------------------------------------------------------------------
 
 std::string TInsertBlock::BlockName() const {
-    std::string_view name = FileNamePart(fData.FileName);
+    std::string_view name = StoredFileName(fData.FileName);
     if (const size_t dot = name.find_last_of('.'); dot != std::string_view::npos) name = name.substr(0, dot);
     return UnderscoreSpacesAndPoints(std::string(name));
 }

@@ -1,5 +1,6 @@
 #include "objects/ImageObject.h"
 
+#include "base/StoredPaths.h"
 #include "base/Translate.h"
 #include "model/JsonWriter.h"
 #include "model/KeyValues.h"
@@ -21,13 +22,6 @@ constexpr int32_t ImageMargin = 8;
 // left out rather than drawn as a smudge.
 constexpr double PlaceholderTextHeight = 20;
 constexpr int MinReadableTextPixels = 6;
-
-// Where the file name starts: after the last separator of either kind, as drawings made on
-// Windows write "\".
-size_t FolderPartEnd(std::string_view name) {
-    const size_t p = name.find_last_of("/\\");
-    return p == std::string_view::npos ? 0 : p + 1;
-}
 
 std::string_view WithoutTrailingSeparators(std::string_view folder) {
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
@@ -56,12 +50,12 @@ bool TSymbolObjectImage::LoadOwnKey(TRecordReader& reader, const std::string& ke
 
 std::string TSymbolObjectImage::ImageFileName() const {
     const std::string& name = fData.ImageFileName;
-    if (name.empty() || FolderPartEnd(name) != 0 || fImageFolder.empty()) return name;
+    if (name.empty() || StoredFileNameStart(name) != 0 || fImageFolder.empty()) return name;
     return (std::filesystem::path(fImageFolder) / name).string();
 }
 
 void TSymbolObjectImage::SetImageFileName(const std::string& value) {
-    const size_t end = FolderPartEnd(value);
+    const size_t end = StoredFileNameStart(value);
     const bool inImageFolder =
         end != 0 && !fImageFolder.empty() &&
         SameTextAscii(WithoutTrailingSeparators(std::string_view(value).substr(0, end)),
@@ -190,7 +184,7 @@ void TSymbolObjectImage::DrawPlaceholderName(TSymbolCanvas& canvas) const {
     // The cross already says the picture failed; the "?" in front of the stored name is left out.
     std::string_view name = fData.ImageFileName;
     if (name.starts_with('?')) name.remove_prefix(1);
-    name.remove_prefix(FolderPartEnd(name));
+    name.remove_prefix(StoredFileNameStart(name));
     const std::string text(name);
     canvas.SetTextHeight(PlaceholderTextHeight * zoom);
     TFontSpec font; // plain and upright, whatever the text drawn before left behind

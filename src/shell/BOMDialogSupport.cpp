@@ -8,9 +8,9 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
+#include "base/StoredPaths.h"
 #include "model/BOM.h"
 #include "model/KeyValues.h"
 #include "qt/QtTranslate.h"
@@ -23,7 +23,7 @@ QString Q(const std::string& s) {
 
 // The component file's name without folder and extension, as "<>" stands for it.
 std::string BareName(const std::string& fileName) {
-    return std::filesystem::path(fileName).stem().string();
+    return std::string(StoredFileStem(fileName));
 }
 
 // Every widget inside Panel, depth first, keyed by its upper-cased object name.

@@ -51,8 +51,8 @@ protected:
         fDownloads = fDir.File("downloads/PDF/");
         fCache = fDir.File("cache/QuavLibrary__PDFs.Lib");
         for (const char* f :
-             {"drawing/Valve.pdf", "drawing/X12___Pump.pdf", "drawing/Y9___Pump.pdf", "drawing/Cyl.pdf",
-              "drawing/Cyl_US.pdf", "local A/Manual.doc.pdf", "local A/Motor.pdf",
+             {"drawing/Valve.pdf", "drawing/X12___Pump.pdf", "drawing/Y9___Pump.pdf", "drawing/___Bare.pdf",
+              "drawing/Cyl.pdf", "drawing/Cyl_US.pdf", "local A/Manual.doc.pdf", "local A/Motor.pdf",
               "local A/sub/deeper/Deep.pdf", "localB/InB.pdf", "localB/Valve.pdf"})
             fDir.Write(f, std::string("%PDF-1.4 ") + f);
         fDir.Write("drawing/Fake.pdf", "<html>not a datasheet</html>");
@@ -161,6 +161,7 @@ TEST_F(DataSheetLookupTest, FindsInTheDrawingFolderThenTheLocalFolders) {
         {"VALVE.Pdf", true, {"drawing/Valve.pdf"}},
         {"Pump", true, {"drawing/X12___Pump.pdf"}},
         {"pump.PDF", true, {"drawing/X12___Pump.pdf"}},
+        {"Bare", true, {"drawing/___Bare.pdf"}},
         {"Cyl;Cyl_US", true, {"drawing/Cyl.pdf"}},
         {"Cyl;Cyl_US", false, {"drawing/Cyl_US.pdf"}},
         {"Cyl_US;Cyl", true, {"drawing/Cyl.pdf"}},

@@ -121,6 +121,17 @@ TEST(BOMRecord, ResolvedValues) {
     EXPECT_EQ(b.GetManufacturer("/lib/Acme_Valve12.kcf"), "Acme");
     EXPECT_EQ(b.GetManufacturer("/lib/Valve12.kcf"), "??");
     EXPECT_EQ(b.GetTitle("Acme_Valve12.KCF"), "Valve12");
+    // Drawings made on Windows store "\" between folders.
+    b.fData.SymbolFile = "<>";
+    b.fData.AssemblyDrawing = "<>";
+    for (const char* file :
+         {"C:\\Lib_X\\Acme_Valve12.kcf", "/lib/Lib_X/Acme_Valve12.kcf", "Lib_X\\Acme_Valve12.kcf"}) {
+        EXPECT_EQ(b.GetManufacturer(file), "Acme") << file;
+        EXPECT_EQ(b.GetTitle(file), "Valve12") << file;
+        EXPECT_EQ(b.GetSymbolFile(file), "Acme_Valve12") << file;
+        EXPECT_EQ(b.GetAssemblyDrawing(file), "Acme_Valve12") << file;
+        EXPECT_EQ(b.GetBrevindFile(file), "Acme_Valve12.bvd;Acme_Valve12_us.bvd") << file;
+    }
     EXPECT_EQ(b.GetBrevindFile("x/Acme_V.kcf"), "Acme_V.bvd;Acme_V_us.bvd");
     b.fData.BrevindFile = "a;b";
     b.SetBrevindFile_US("c");
