@@ -9,7 +9,7 @@ cd "$root"
 # qtr() where a Qt widget shows them.
 git ls-files 'src/*.cpp' 'src/*.h' | sort | xgettext --files-from=- --from-code=UTF-8 --language=C++ \
   --keyword=_ --keyword=N_ --keyword=qtr --add-comments=TRANSLATORS: --sort-by-file \
-  --package-name=korvane-viewer --msgid-bugs-address=korvane-viewer@localhost \
+  --package-name=korvane-viewer --msgid-bugs-address=maintainers@korvane.org \
   --copyright-holder="KorvaneViewer developers" -o po/default.pot
 # The creation date would change the template at every run.
 sed -i '/^"POT-Creation-Date:/d' po/default.pot

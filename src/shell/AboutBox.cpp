@@ -4,11 +4,17 @@
 #include "qt/QtTranslate.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <array>
 #include <cstring>
 #include <png.h>
 
@@ -77,6 +83,20 @@ TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     fCloseButton->setFixedSize(24, 24);
     connect(fCloseButton, &QPushButton::clicked, this, &QDialog::reject);
     // Escape closes through QDialog::reject already.
+    fLicenceButton = new QPushButton(qtr("Licence..."), this);
+    fLicenceButton->setObjectName(QStringLiteral("LicenceButton"));
+    fLicenceButton->setFlat(true);
+    // Light on the logo's dark ground, like a link.
+    QPalette light = fLicenceButton->palette();
+    light.setColor(QPalette::ButtonText, Qt::white);
+    fLicenceButton->setPalette(light);
+    fLicenceButton->setCursor(Qt::PointingHandCursor);
+    connect(fLicenceButton, &QPushButton::clicked, this, &TAboutDlg::ShowLicence);
+}
+
+void TAboutDlg::ShowLicence() {
+    TLicenceDlg licence(this);
+    licence.exec();
 }
 
 void TAboutDlg::showEvent(QShowEvent* event) {
@@ -94,6 +114,8 @@ void TAboutDlg::showEvent(QShowEvent* event) {
     fViewerLabel->adjustSize();
     fViewerLabel->move(480, 150);
     fCloseButton->move(size.width() - 4 - fCloseButton->width(), 4);
+    fLicenceButton->adjustSize();
+    fLicenceButton->move(8, size.height() - 4 - fLicenceButton->height());
     if (parentWidget()) {
         move(parentWidget()->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
     } else if (const QScreen* current = screen()) {
@@ -105,4 +127,72 @@ void TAboutDlg::showEvent(QShowEvent* event) {
 void TAboutDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), fLogo);
+}
+
+// The licences of these libraries ask for their notices to go with the program that uses them;
+// the full texts come with each library.
+std::span<const TThirdPartyNotice> ThirdPartyNotices() {
+    static constexpr std::array<TThirdPartyNotice, 7> notices{{
+        {"Qt 6", "GNU Lesser General Public License v3 (LGPL-3.0-only)",
+         "The Qt Company Ltd. and other contributors"},
+        {"libzip", "BSD 3-Clause License (BSD-3-Clause)", "Dieter Baron and Thomas Klausner"},
+        {"libcurl", "curl License (curl)", "Daniel Stenberg and many contributors"},
+        {"OpenSSL", "Apache License 2.0 (Apache-2.0)", "The OpenSSL Project Authors"},
+        {"libpng", "PNG Reference Library License version 2 (libpng-2.0)",
+         "Cosmin Truta, Glenn Randers-Pehrson, Andreas Dilger, Guy Eric Schalnat and Group 42, Inc."},
+        {"libjpeg-turbo",
+         "IJG License, BSD 3-Clause License and zlib License (IJG AND BSD-3-Clause AND Zlib)",
+         "D. R. Commander and others; this software is based in part on the work of the Independent JPEG "
+         "Group"},
+        {"zlib", "zlib License (Zlib)", "Jean-loup Gailly and Mark Adler"},
+    }};
+    return notices;
+}
+
+QString ProgramLicenceText() {
+    QFile file(QStringLiteral(":/licence/LICENSE"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+TLicenceDlg::TLicenceDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("LicenceDlg"));
+    setWindowTitle(qtr("Licence"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(qtr("KorvaneViewer is free software under the MIT licence:"), this));
+    // Legal text is shown as it stands, in the language it was written in.
+    fLicenceText = new QPlainTextEdit(ProgramLicenceText(), this);
+    fLicenceText->setObjectName(QStringLiteral("LicenceText"));
+    fLicenceText->setReadOnly(true);
+    fLicenceText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    fLicenceText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(fLicenceText, 3);
+
+    layout->addWidget(new QLabel(qtr("It uses these libraries, each under its own licence:"), this));
+    // A table in rich text, so that the long names wrap to the width of the box.
+    QString table =
+        QStringLiteral("<table cellpadding=\"3\"><tr><th align=\"left\">%1</th><th align=\"left\">%2</th>"
+                       "<th align=\"left\">%3</th></tr>")
+            .arg(qtr("Library").toHtmlEscaped(), qtr("Licence").toHtmlEscaped(),
+                 qtr("Copyright").toHtmlEscaped());
+    for (const TThirdPartyNotice& notice : ThirdPartyNotices())
+        table += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                     .arg(QString::fromUtf8(notice.Library).toHtmlEscaped(),
+                          QString::fromUtf8(notice.Licence).toHtmlEscaped(),
+                          QString::fromUtf8(notice.Holders).toHtmlEscaped());
+    fNotices = new QTextBrowser(this);
+    fNotices->setObjectName(QStringLiteral("Notices"));
+    fNotices->setHtml(table + QStringLiteral("</table>"));
+    layout->addWidget(fNotices, 2);
+    layout->addWidget(new QLabel(qtr("The full licence texts come with each library."), this));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    auto* close = new QPushButton(qtr("Close"), this);
+    close->setObjectName(QStringLiteral("ButtonClose"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+    resize(760, 660);
 }

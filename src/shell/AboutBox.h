@@ -1,11 +1,15 @@
 #pragma once
-// The About box: the program's logo with the version text, the "Viewer" label and a close button.
+// The About box: the program's logo with the version text, the "Viewer" label, a close button and
+// the way to the licence; and the licence box with the notices of the libraries the program links.
 #include <QDialog>
 #include <QImage>
+#include <span>
 #include <string>
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+class QTextBrowser;
 
 // Decodes PNG bytes with libpng; a null image when they are not a readable PNG.
 QImage DecodePngLogo(const QByteArray& bytes);
@@ -26,6 +30,7 @@ public:
     QLabel* VersionLabel() const { return fVersionLabel; }
     QLabel* ViewerLabel() const { return fViewerLabel; }
     QPushButton* CloseButton() const { return fCloseButton; }
+    QPushButton* LicenceButton() const { return fLicenceButton; }
     const QImage& Logo() const { return fLogo; }
 
 protected:
@@ -33,8 +38,37 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowLicence();
+
     QImage fLogo;
     QLabel* fVersionLabel;
     QLabel* fViewerLabel;
     QPushButton* fCloseButton;
+    QPushButton* fLicenceButton;
+};
+
+// A library the program links and what its licence asks to be shown with the program. The names
+// are legal ones and stay untranslated.
+struct TThirdPartyNotice {
+    const char* Library;
+    const char* Licence;
+    const char* Holders;
+};
+std::span<const TThirdPartyNotice> ThirdPartyNotices();
+
+// The program's own licence text, as LICENSE at the top of the sources holds it.
+QString ProgramLicenceText();
+
+// The licence box: the program's licence, then a row per library of ThirdPartyNotices.
+class TLicenceDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TLicenceDlg(QWidget* parent = nullptr);
+
+    QPlainTextEdit* LicenceText() const { return fLicenceText; }
+    QTextBrowser* Notices() const { return fNotices; }
+
+private:
+    QPlainTextEdit* fLicenceText;
+    QTextBrowser* fNotices;
 };

@@ -43,7 +43,8 @@ int RunViewerWindow(int argc, char** argv, const std::string& file) {
     QApplication::setApplicationName(QString::fromUtf8(ProgramName));
     QApplication::setApplicationDisplayName(QString::fromUtf8(ProgramName));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/korvane-viewer.png")));
-    QApplication::setDesktopFileName(QStringLiteral("korvane-viewer"));
+    // Docks and Wayland compositors find the launcher (and its icon) of the window by this name.
+    QApplication::setDesktopFileName(QStringLiteral("org.korvane.KorvaneViewer"));
     ApplyStoredLanguage(true);
     InstallQtOwnTranslations(app);
 

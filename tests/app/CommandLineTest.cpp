@@ -64,10 +64,11 @@ TEST(CommandLine, RenderWritesOnlyPngNamesAndGroupModesAreNamed) {
     EXPECT_EQ(bom.MetricUnits, false);
     EXPECT_TRUE(bom.Csv);
     EXPECT_EQ(ParseCommandLine({"--bom", "a.kdf"}).MetricUnits, std::nullopt);
-    // The help says what each group mode draws.
+    // The help says what each group mode draws, each on a line of its own (as the manual page
+    // takes it).
     const std::string help = UsageText();
     for (const char* mode : {"main", "none1", "sub", "none2"})
-        EXPECT_NE(help.find(std::string("  ") + mode + " "), std::string::npos) << mode;
+        EXPECT_NE(help.find(std::string("\n  --group-mode ") + mode + "  "), std::string::npos) << mode;
 }
 
 // Every kind of file that cannot be shown gets one line on stderr and exit status 1 from both

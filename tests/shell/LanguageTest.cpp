@@ -257,6 +257,7 @@ TEST(TranslatedTexts, EveryTextOfTheWindowAndItsDialogsIsInTheTemplate) {
     TMainForm form;
     TProxyServerSettingsDlg proxy(&form);
     TAboutDlg about(&form);
+    TLicenceDlg licence(&form);
     auto component =
         ReadSymbol("Symbol:\r\n  Handle=5\r\n  Bom:\r\n    ArticleCode=DV06\r\n  EndBom.\r\nEnd.\r\n");
     auto* valve = dynamic_cast<TSymbolObjectSymbol*>(component->fSymbolObjectList.SymbolObjects(0));
@@ -268,7 +269,8 @@ TEST(TranslatedTexts, EveryTextOfTheWindowAndItsDialogsIsInTheTemplate) {
     TSymbolObjectIBorderViewPropertiesDlg borderDialog(&form, *iborder);
 
     size_t checked = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{&form, &proxy, &about, &properties, &borderDialog}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&form, &proxy, &about, &licence, &properties, &borderDialog}) {
         for (const std::string& text : ShownTexts(*w)) {
             ++checked;
             EXPECT_TRUE(Covered(ids, text))

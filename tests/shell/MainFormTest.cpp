@@ -38,10 +38,12 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -1142,8 +1144,37 @@ TEST(AboutBox, ShowsTheLogoTheViewerLabelAndTheVersion) {
     EXPECT_EQ(about.VersionLabel()->text().toStdString(), GetProgramVersionText());
     EXPECT_EQ(about.VersionLabel()->geometry().bottom() + 1, 350 - 4);
     EXPECT_EQ(about.VersionLabel()->geometry().right() + 1, 650 - 8);
+    // The way to the licence sits whole on the logo, at the bottom left.
+    ASSERT_TRUE(about.LicenceButton()->isVisible());
+    EXPECT_TRUE(about.rect().contains(about.LicenceButton()->geometry()));
+    EXPECT_LT(about.LicenceButton()->geometry().right(), about.VersionLabel()->geometry().left());
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (auto* licence = qobject_cast<TLicenceDlg*>(QApplication::activeModalWidget())) {
+            opened = licence->windowTitle();
+            licence->findChild<QPushButton*>(QStringLiteral("ButtonClose"))->click();
+        }
+    });
+    about.LicenceButton()->click();
+    EXPECT_EQ(opened, QStringLiteral("Licence"));
+    EXPECT_TRUE(about.isVisible()) << "closing the licence leaves the About box open";
     QTest::keyClick(&about, Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST(AboutBox, TheLicenceBoxShowsTheLicenceFileAndTheNoticeOfEveryLibrary) {
+    TLicenceDlg licence;
+    const QString text = licence.LicenceText()->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("MIT License\n"))) << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Copyright (c) 2023-2026 KorvaneViewer developers")));
+    EXPECT_TRUE(text.contains(QStringLiteral("WITHOUT WARRANTY OF ANY KIND")));
+    EXPECT_TRUE(licence.LicenceText()->isReadOnly());
+
+    const QString notices = licence.Notices()->toPlainText();
+    ASSERT_FALSE(ThirdPartyNotices().empty());
+    for (const TThirdPartyNotice& notice : ThirdPartyNotices())
+        for (const char* part : {notice.Library, notice.Licence, notice.Holders})
+            EXPECT_TRUE(notices.contains(QString::fromUtf8(part))) << part;
 }
 
 TEST(SaveCursor, ShowsTheHourglassForItsScopeOnly) {
