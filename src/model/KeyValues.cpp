@@ -276,6 +276,9 @@ bool TRecordReader::NextKey(std::string& key, std::string& value, std::string_vi
     while (!AtEnd())
         if (ReadRecordLine(key, value)) return key != terminator;
     ++fDamagedRecords;
+    // The innermost record the text ended in is the one cut off; those around it keep what they
+    // had read before it.
+    if (!fCutOff) fCutOff = fCutOffUnclaimed = true;
     return false;
 }
 

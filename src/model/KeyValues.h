@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Points.h"
@@ -83,6 +84,10 @@ public:
     bool NextTopLevelKey(std::string& key, std::string& value, std::string_view terminator);
     // Records cut off by the end of the text or skipped unread for their depth.
     int DamagedRecords() const { return fDamagedRecords; }
+    // Whether the text ended inside the record just read and no reader of a record inside it has
+    // claimed that yet; true once. Whoever adds a record to a list claims it and leaves the record
+    // out: read in part, it would hold defaults in place of what was cut off (a line down to 0).
+    bool TakeCutOff() { return std::exchange(fCutOffUnclaimed, false); }
     // For blocks whose readers find the end of a record themselves.
     void CountDamagedRecord() { ++fDamagedRecords; }
 
@@ -113,6 +118,7 @@ private:
     TRecordVariant fVariant;
     int fDepth = 0;
     int fDamagedRecords = 0;
+    bool fCutOff = false, fCutOffUnclaimed = false;
 };
 
 // UTF-8 writer with CR LF line breaks.

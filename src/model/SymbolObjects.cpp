@@ -224,6 +224,7 @@ bool TSymbolObject::LoadCommonKey(TRecordReader& reader, const std::string& key,
         TBOM* bom = fBOMList.Add();
         TRecordReader::TNest nest(reader);
         bom->LoadFromReader(reader);
+        if (reader.TakeCutOff()) fBOMList.Delete(fBOMList.Count() - 1);
         return true;
     }
     TSymbolObjectMainType mainType;
@@ -237,6 +238,7 @@ bool TSymbolObject::LoadCommonKey(TRecordReader& reader, const std::string& key,
         TSymbolObject* child = fSymbolObjectList.Add(mainType);
         TRecordReader::TNest nest(reader);
         child->LoadFromReader(reader);
+        if (reader.TakeCutOff()) fSymbolObjectList.Delete(fSymbolObjectList.Count() - 1);
         return true;
     }
     return false;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "components/SymbolObjectSymbol.h"
 #include "document/SymbolFile.h"
+#include "objects/ShapeObjects.h"
 #include "support/TempFiles.h"
 
 namespace {
@@ -133,3 +135,40 @@ TEST_F(BadInput, ExtremeCoordinatesAndHandles) {
 }
 
 } // namespace
+
+// A file cut off anywhere: the record the text ends in is left out and counted as damaged; what
+// is kept of the drawing holds the coordinates the whole file gives it, never defaults in place of
+// the cut-off part (a line down to y = 0).
+TEST(CutOffFile, TheRecordTheTextEndsInIsLeftOutAndCounted) {
+    const std::string sample = KORVANE_SAMPLES "/hydraulic-circuit.kdf";
+    TSymbolFile whole;
+    ASSERT_TRUE(whole.LoadFromFile(sample));
+    std::map<int32_t, std::pair<TPoint, TPoint>> places;
+    const auto placesOf = [](const TSymbolObjectList& list, auto& into, const auto& self) -> void {
+        for (const auto& o : list) {
+            const auto* twoPoint = dynamic_cast<const TSymbolObject2Point*>(o.get());
+            if (o->fSymbolObjectList.Count() == 0)
+                into[o->fHandle] = {o->fP1, twoPoint ? twoPoint->fP2 : TPoint()};
+            self(o->fSymbolObjectList, into, self);
+        }
+    };
+    placesOf(whole.Symbol().fSymbolObjectList, places, placesOf);
+    const std::string bytes = ReadWholeFile(sample);
+    TTempDir dir;
+    int leftOut = 0;
+    for (size_t cut = bytes.size() / 8; cut < bytes.size(); cut += 211) {
+        TSymbolFile doc;
+        ASSERT_TRUE(doc.LoadFromFile(dir.Write("cut.kdf", bytes.substr(0, cut)))) << cut;
+        EXPECT_GT(doc.DamagedRecords(), 0) << cut;
+        std::map<int32_t, std::pair<TPoint, TPoint>> kept;
+        placesOf(doc.Symbol().fSymbolObjectList, kept, placesOf);
+        for (const auto& [handle, place] : kept) {
+            const auto it = places.find(handle);
+            if (it == places.end()) continue; // a component whose children were all cut off
+            EXPECT_EQ(place.first, it->second.first) << "cut at " << cut << ", object " << handle;
+            EXPECT_EQ(place.second, it->second.second) << "cut at " << cut << ", object " << handle;
+        }
+        leftOut += kept.size() < places.size();
+    }
+    EXPECT_GT(leftOut, 0);
+}
