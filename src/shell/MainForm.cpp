@@ -410,6 +410,11 @@ void TMainForm::FormActivate() {
         fFirstActivate = false;
         ForceFolder(GetUserDataFolder() + "Cache" + PathDelimiter);
         ReadSettings();
+        // The default datasheet folder is there from the first start, for the user to fill; a
+        // configured folder that is missing (a drive not mounted) is left as it is.
+        if (IncludeTrailingPathDelimiter(fDataSheetPath) ==
+            IncludeTrailingPathDelimiter(fDefaultDataSheetPath))
+            ForceDefaultDataSheetFolder();
         fRecentFiles.Load(GetIniFileName());
         UpdateRecentFilesMenu();
         fDataSheets->SetLocalFolders(fDataSheetPath, GetDataSheetIndexFileName());
@@ -451,7 +456,6 @@ void TMainForm::ReadSettings() {
     fReverseMouseWheel = s.ReverseMouseWheel;
     fLastPath = s.LastPath;
     fSearchDataSheetsOnline = s.SearchDataSheetsOnline;
-    // The datasheet folder is made when a look-up first needs it, not by every start.
     fDataSheetPath = s.DataSheetPath;
     fMetricUnits = s.MetricUnits;
 }

@@ -207,8 +207,8 @@ TEST(ViewerExit, ASignalClosesTheWindowAsExitDoesAndItsUnpackFolderGoes) {
         const int status = viewer.EndWith(c.Signal);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DescribeStatus(status);
         EXPECT_EQ(viewer.TempEntries(), std::vector<std::string>{}) << "the temporary folder keeps something";
-        EXPECT_FALSE(fs::exists(viewer.Folder("XDG_CACHE_HOME") / "QUAV"))
-            << "the datasheet folder is made at the first look-up, not by a start";
+        // The window's first start makes the default datasheet folder.
+        EXPECT_TRUE(fs::is_directory(viewer.Folder("XDG_CACHE_HOME") / "QUAV/KorvaneViewer/Data Sheets"));
     }
 }
 

@@ -1429,6 +1429,22 @@ TEST_F(MainFormTest, FirstStartHasTheDefaultsAndEveryOptionSurvivesARestart) {
     EXPECT_FALSE(Form->OptionsBlackBackgroundAction->isChecked());
 }
 
+TEST_F(MainFormTest, TheFirstActivationMakesTheDefaultDatasheetFolderButNoConfiguredOne) {
+    Form.reset();
+    fs::remove_all(GetDefaultDataSheetFolder());
+    Form = MakeForm();
+    EXPECT_TRUE(fs::is_directory(GetDefaultDataSheetFolder()));
+
+    Form.reset();
+    fs::remove_all(GetDefaultDataSheetFolder());
+    const std::string unmounted = Dir.File("drive/sheets") + "/";
+    std::ofstream(GetIniFileName(), std::ios::binary) << "[Main]\nDataSheetPath=" << unmounted << "\n";
+    Form = MakeForm();
+    EXPECT_EQ(Form->DataSheetPath(), unmounted);
+    EXPECT_FALSE(fs::exists(Dir.File("drive")));
+    EXPECT_FALSE(fs::exists(GetDefaultDataSheetFolder()));
+}
+
 TEST_F(MainFormTest, AHandWrittenSettingsFileIsReadWhateverItsCase) {
     Form.reset();
     const std::string folder = Dir.File("sheets") + "/";
