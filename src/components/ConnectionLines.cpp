@@ -239,52 +239,57 @@ TExtentsRect TSymbolObjectConnectionLine::Extents(TExtentsRect current) const {
 }
 
 std::string TSymbolObjectConnectionLine::GetSizeText(const std::string& defaultSizeText,
-                                                     char decimalSeparator) const {
+                                                     char decimalSeparator,
+                                                     const TDisplayUnits& units) const {
     const TConnectionLineData& d = fConnectionLineData;
     std::string text = defaultSizeText;
-    ReplaceFirst(
-        text, "<>",
-        FormatMeasure(d.PrecisionDiameter, DisplayValue(TUnitKind::Size, d.Diameter), decimalSeparator));
+    ReplaceFirst(text, "<>",
+                 FormatMeasure(d.PrecisionDiameter, DisplayValue(TUnitKind::Size, d.Diameter, units),
+                               decimalSeparator));
     std::string wall =
-        FormatMeasure(d.PrecisionWall, DisplayValue(TUnitKind::Size, d.Wall), decimalSeparator);
+        FormatMeasure(d.PrecisionWall, DisplayValue(TUnitKind::Size, d.Wall, units), decimalSeparator);
     // Imperial wall thicknesses are written the way catalogues print them: ".125".
-    if (!IsMetric(TUnitKind::Size) && wall.size() > 2 && wall[0] == '0') wall.erase(0, 1);
+    if (!units.Size && wall.size() > 2 && wall[0] == '0') wall.erase(0, 1);
     ReplaceFirst(text, "<>", wall);
     return text;
 }
 
 namespace {
 std::string ValueText(const std::string& defaultText, TUnitKind kind, double value, int32_t precision,
-                      char decimalSeparator) {
+                      char decimalSeparator, const TDisplayUnits& units) {
     std::string text = defaultText;
-    ReplaceFirst(text, "<>", FormatMeasure(precision, DisplayValue(kind, value), decimalSeparator));
-    ReplaceFirstIgnoringCase(text, "%u", UnitText(kind));
+    ReplaceFirst(text, "<>", FormatMeasure(precision, DisplayValue(kind, value, units), decimalSeparator));
+    ReplaceFirstIgnoringCase(text, "%u", UnitText(kind, units.IsMetric(kind)));
     return text;
 }
 } // namespace
 
 std::string TSymbolObjectConnectionLine::GetFlowText(const std::string& defaultFlowText,
-                                                     char decimalSeparator) const {
+                                                     char decimalSeparator,
+                                                     const TDisplayUnits& units) const {
     return ValueText(defaultFlowText, TUnitKind::Flow, fConnectionLineData.Flow,
-                     fConnectionLineData.PrecisionFlow, decimalSeparator);
+                     fConnectionLineData.PrecisionFlow, decimalSeparator, units);
 }
 
 std::string TSymbolObjectConnectionLine::GetFlow2Text(const std::string& defaultFlowText,
-                                                      char decimalSeparator) const {
+                                                      char decimalSeparator,
+                                                      const TDisplayUnits& units) const {
     return ValueText(defaultFlowText, TUnitKind::Flow, fConnectionLineData.Flow2,
-                     fConnectionLineData.PrecisionFlow2, decimalSeparator);
+                     fConnectionLineData.PrecisionFlow2, decimalSeparator, units);
 }
 
 std::string TSymbolObjectConnectionLine::GetVelocityText(const std::string& defaultVelocityText,
-                                                         char decimalSeparator) const {
+                                                         char decimalSeparator,
+                                                         const TDisplayUnits& units) const {
     return ValueText(defaultVelocityText, TUnitKind::Velocity, fConnectionLineData.Velocity,
-                     fConnectionLineData.PrecisionVelocity, decimalSeparator);
+                     fConnectionLineData.PrecisionVelocity, decimalSeparator, units);
 }
 
 std::string TSymbolObjectConnectionLine::GetVelocity2Text(const std::string& defaultVelocityText,
-                                                          char decimalSeparator) const {
+                                                          char decimalSeparator,
+                                                          const TDisplayUnits& units) const {
     return ValueText(defaultVelocityText, TUnitKind::Velocity, fConnectionLineData.Velocity2,
-                     fConnectionLineData.PrecisionVelocity2, decimalSeparator);
+                     fConnectionLineData.PrecisionVelocity2, decimalSeparator, units);
 }
 
 TSymbolObjectAttribute* TSymbolObjectConnectionLine::AttributeChild(const TSymbolObject& owner,

@@ -84,12 +84,17 @@ public:
     // The first attribute child carrying the special attribute.
     static TSymbolObjectAttribute* AttributeChild(const TSymbolObject& owner, TSpecialAttribute attribute);
 
-    // Pipe-data texts: the first "<>" of the default text takes the value in display units.
-    std::string GetSizeText(const std::string& defaultSizeText, char decimalSeparator = '.') const;
-    std::string GetFlowText(const std::string& defaultFlowText, char decimalSeparator = '.') const;
-    std::string GetFlow2Text(const std::string& defaultFlowText, char decimalSeparator = '.') const;
-    std::string GetVelocityText(const std::string& defaultVelocityText, char decimalSeparator = '.') const;
-    std::string GetVelocity2Text(const std::string& defaultVelocityText, char decimalSeparator = '.') const;
+    // Pipe-data texts: the first "<>" of the default text takes the value in the given units.
+    std::string GetSizeText(const std::string& defaultSizeText, char decimalSeparator = '.',
+                            const TDisplayUnits& units = {}) const;
+    std::string GetFlowText(const std::string& defaultFlowText, char decimalSeparator = '.',
+                            const TDisplayUnits& units = {}) const;
+    std::string GetFlow2Text(const std::string& defaultFlowText, char decimalSeparator = '.',
+                             const TDisplayUnits& units = {}) const;
+    std::string GetVelocityText(const std::string& defaultVelocityText, char decimalSeparator = '.',
+                                const TDisplayUnits& units = {}) const;
+    std::string GetVelocity2Text(const std::string& defaultVelocityText, char decimalSeparator = '.',
+                                 const TDisplayUnits& units = {}) const;
 
     // --- connectivity (Connectivity.cpp) ---
     // Re-attaches the ends to the objects their handles name and fits the corner points.

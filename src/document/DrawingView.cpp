@@ -106,6 +106,8 @@ void CopyViewLook(const TSymbolCanvas& from, TSymbolCanvas& to) {
     to.fShowTextBorders = from.fShowTextBorders;
     to.fSymbolGroupDrawMode = from.fSymbolGroupDrawMode;
     to.fThickConnectionLines = from.fThickConnectionLines;
+    to.fDecimalSeparator = from.fDecimalSeparator;
+    to.fDisplayUnits = from.fDisplayUnits;
 }
 } // namespace
 
@@ -123,7 +125,6 @@ void ScaleViewCanvas(const TSymbolCanvas& from, TSymbolCanvas& to, int scale) {
     to.fZoom = from.fZoom * s;
     CopyViewLook(from, to);
     to.SetDPI(int(std::lround(from.fDPI * s)));
-    to.fDecimalSeparator = from.fDecimalSeparator;
     to.fSize = {ClampToInt32(int64_t(std::llround(from.fSize.X * s))),
                 ClampToInt32(int64_t(std::llround(from.fSize.Y * s)))};
     // A device point is (x * zoom + start.X, (size.Y - y) * zoom + start.Y): scaling the point by S

@@ -370,28 +370,10 @@ const TUnitInfo Units[] = {
     {"kg", "lbs", 2.20462262185}, {"m/s", "fps", 3.2808399},
 };
 
-bool gMetric[5] = {true, true, true, true, true};
-
 } // namespace
-
-void SetDisplayUnits(bool size, bool pressure, bool flow, bool weight, bool velocity) {
-    gMetric[0] = size;
-    gMetric[1] = pressure;
-    gMetric[2] = flow;
-    gMetric[3] = weight;
-    gMetric[4] = velocity;
-}
-
-bool IsMetric(TUnitKind kind) {
-    return gMetric[int(kind)];
-}
 
 std::string UnitText(TUnitKind kind, bool metric) {
     return metric ? Units[int(kind)].Metric : Units[int(kind)].Imperial;
-}
-
-std::string UnitText(TUnitKind kind) {
-    return UnitText(kind, IsMetric(kind));
 }
 
 double MetricToImperial(TUnitKind kind, double value) {
@@ -417,8 +399,8 @@ double ImperialToMetric(TUnitKind kind, double value) {
     }
 }
 
-double DisplayValue(TUnitKind kind, double metricValue) {
-    return IsMetric(kind) ? metricValue : MetricToImperial(kind, metricValue);
+double DisplayValue(TUnitKind kind, double metricValue, const TDisplayUnits& units) {
+    return units.IsMetric(kind) ? metricValue : MetricToImperial(kind, metricValue);
 }
 
 std::string FormatMeasuredValue(double value, int decimals) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DisplayUnits.h"
 #include "model/ComponentData.h"
 #include "model/OrderingCodes.h"
 
@@ -122,18 +123,13 @@ private:
     std::vector<std::unique_ptr<TBOM>> fBOMList;
 };
 
-// --- display units (process-wide) ---
-enum class TUnitKind : uint8_t { Size, Pressure, Flow, Weight, Velocity };
-
-void SetDisplayUnits(bool size, bool pressure, bool flow, bool weight, bool velocity);
-bool IsMetric(TUnitKind kind);
+// --- display units (base/DisplayUnits.h: what a view shows them in) ---
 // "mm"/"inch", "bar"/"psi", "l/min"/"gpm", "kg"/"lbs", "m/s"/"fps" as the flag says.
-std::string UnitText(TUnitKind kind);
 std::string UnitText(TUnitKind kind, bool metric);
 double MetricToImperial(TUnitKind kind, double value);
 double ImperialToMetric(TUnitKind kind, double value);
 // The stored metric value as the user sees it: unchanged when metric, converted otherwise.
-double DisplayValue(TUnitKind kind, double metricValue);
+double DisplayValue(TUnitKind kind, double metricValue, const TDisplayUnits& units);
 // A measured value with at most the given decimals, trailing zeros removed; empty when its
 // magnitude is at most 1e-12 (as the properties dialog shows it).
 std::string FormatMeasuredValue(double value, int decimals);

@@ -68,17 +68,21 @@ bool TSymbolObjectList::CandidatesMeeting(const TSpatialIndex::TQuery& q, std::v
     return true;
 }
 
-bool TSymbolObjectList::IsPrepared(const TTextStyleList* styles, char decimalSeparator) const {
+bool TSymbolObjectList::IsPrepared(const TTextStyleList* styles, char decimalSeparator,
+                                   const TDisplayUnits& units) const {
     return fCache && fClock && fCache->PreparedGeneration == fClock->Generation &&
-           fCache->PreparedStyles == styles && fCache->PreparedSeparator == decimalSeparator;
+           fCache->PreparedStyles == styles && fCache->PreparedSeparator == decimalSeparator &&
+           fCache->PreparedUnits == units;
 }
 
-void TSymbolObjectList::MarkPrepared(const TTextStyleList* styles, char decimalSeparator) const {
+void TSymbolObjectList::MarkPrepared(const TTextStyleList* styles, char decimalSeparator,
+                                     const TDisplayUnits& units) const {
     if (!fClock || Count() < IndexedCount) return;
     if (!fCache) fCache = std::make_unique<TListCache>();
     fCache->PreparedGeneration = fClock->Generation;
     fCache->PreparedStyles = styles;
     fCache->PreparedSeparator = decimalSeparator;
+    fCache->PreparedUnits = units;
 }
 
 TSpatialIndex::TQuery TSymbolObject::AreaQuery(const TRect& rt) {
@@ -137,14 +141,14 @@ bool TSymbolObject::Draw(TSymbolCanvas& canvas, TSymbolDrawMode mode, bool clip,
 void TSymbolObject::PrepareDraw(TSymbolCanvas& canvas, TSymbolDrawMode mode, const TTextStyleList* styles) {
     // Preparing measures what is not measured yet; once done, a second pass changes nothing
     // until the geometry does, and skipping it keeps a paint from visiting every object.
-    if (fSymbolObjectList.IsPrepared(styles, canvas.fDecimalSeparator)) return;
+    if (fSymbolObjectList.IsPrepared(styles, canvas.fDecimalSeparator, canvas.fDisplayUnits)) return;
     for (const auto& child : fSymbolObjectList) {
         // Measuring a text or caption defines its extents, which cached bounds must follow.
         const bool measured = child->fExtents.Defined;
         child->PrepareDraw(canvas, mode, styles);
         if (child->fExtents.Defined != measured) GeometryChanged();
     }
-    fSymbolObjectList.MarkPrepared(styles, canvas.fDecimalSeparator);
+    fSymbolObjectList.MarkPrepared(styles, canvas.fDecimalSeparator, canvas.fDisplayUnits);
 }
 
 bool TSymbolObject::AddRememberedExtents(TExtentsRect& current) const {

@@ -145,8 +145,8 @@ public:
     bool RefreshIndex() const;
     // Whether the children were prepared for drawing with these inputs and nothing that may
     // change their measures happened since; MarkPrepared records a finished preparation.
-    bool IsPrepared(const TTextStyleList* styles, char decimalSeparator) const;
-    void MarkPrepared(const TTextStyleList* styles, char decimalSeparator) const;
+    bool IsPrepared(const TTextStyleList* styles, char decimalSeparator, const TDisplayUnits& units) const;
+    void MarkPrepared(const TTextStyleList* styles, char decimalSeparator, const TDisplayUnits& units) const;
     // Calls F with each child that may meet the query, in list order: those the index finds, or
     // every child of a list without one.
     // Whether Pred holds for some child that may meet the query; stops at the first.
@@ -185,6 +185,7 @@ private:
         uint64_t PreparedGeneration = 0; // 0: not prepared
         const TTextStyleList* PreparedStyles = nullptr;
         char PreparedSeparator = 0;
+        TDisplayUnits PreparedUnits;
     };
     mutable std::unique_ptr<TListCache> fCache;
 };

@@ -132,18 +132,18 @@ bool TSymbolObjectElectricalContact::DrawSymbol(TSymbolCanvas& canvas, TSymbolDr
 
 void TSymbolObjectHose::PrepareDraw(TSymbolCanvas& canvas, TSymbolDrawMode mode,
                                     const TTextStyleList* styles) {
-    UpdateHoseTypeAttributes(canvas.fDecimalSeparator);
+    UpdateHoseTypeAttributes(canvas.fDecimalSeparator, canvas.fDisplayUnits);
     TSymbolObject2Point::PrepareDraw(canvas, mode, styles);
 }
 
-bool TSymbolObjectHose::UpdateHoseTypeAttributes(char decimalSeparator) {
+bool TSymbolObjectHose::UpdateHoseTypeAttributes(char decimalSeparator, const TDisplayUnits& units) {
     bool changed = false;
     std::string caption;
     for (const auto& child : fSymbolObjectList) {
         if (child->AttributeKind() != saHoseType) continue;
         auto* attribute = dynamic_cast<TSymbolObjectAttribute*>(child.get());
         if (!attribute) continue;
-        if (caption.empty()) caption = HoseType(decimalSeparator);
+        if (caption.empty()) caption = HoseType(decimalSeparator, units);
         if (attribute->fValue == caption) continue;
         attribute->fValue = caption;
         // Its box was measured for the old text.

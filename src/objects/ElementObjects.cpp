@@ -169,8 +169,8 @@ std::string CaptionNumber(double value, char decimalSeparator) {
 
 // The value of the display unit system: the stored one of that system, or the other converted
 // when it is 0.
-double DisplayOf(TUnitKind kind, double metric, double imperial) {
-    if (IsMetric(kind)) return metric != 0 ? metric : ImperialToMetric(kind, imperial);
+double DisplayOf(TUnitKind kind, const TDisplayUnits& units, double metric, double imperial) {
+    if (units.IsMetric(kind)) return metric != 0 ? metric : ImperialToMetric(kind, imperial);
     return imperial != 0 ? imperial : MetricToImperial(kind, metric);
 }
 
@@ -720,23 +720,23 @@ bool TSymbolObjectHose::LoadOwnKey(TRecordReader& reader, const std::string& key
     return false;
 }
 
-double TSymbolObjectHose::HoseLength() const {
-    return DisplayOf(TUnitKind::Size, fData.HoseLength, fData.HoseLengthIN);
+double TSymbolObjectHose::HoseLength(const TDisplayUnits& units) const {
+    return DisplayOf(TUnitKind::Size, units, fData.HoseLength, fData.HoseLengthIN);
 }
 
-double TSymbolObjectHose::HosePMax() const {
-    return DisplayOf(TUnitKind::Pressure, fData.PMax, fData.PMaxPSI);
+double TSymbolObjectHose::HosePMax(const TDisplayUnits& units) const {
+    return DisplayOf(TUnitKind::Pressure, units, fData.PMax, fData.PMaxPSI);
 }
 
-std::string TSymbolObjectHose::HoseType(char decimalSeparator) const {
+std::string TSymbolObjectHose::HoseType(char decimalSeparator, const TDisplayUnits& units) const {
     std::string s = fData.HoseType;
     s = ReplaceIgnoringCase(s, "<conn1>", fData.Connection1);
     s = ReplaceIgnoringCase(s, "<conn2>", fData.Connection2);
     s = ReplaceIgnoringCase(s, "<descr>", fData.Description);
     s = ReplaceIgnoringCase(s, "<rotation>", fData.HoseRotation);
-    s = ReplaceIgnoringCase(s, "<length>", CaptionNumber(HoseLength(), decimalSeparator));
-    s = ReplaceIgnoringCase(s, "<pressure>", CaptionNumber(HosePMax(), decimalSeparator));
-    return ReplaceIgnoringCase(s, "%u", UnitText(TUnitKind::Size));
+    s = ReplaceIgnoringCase(s, "<length>", CaptionNumber(HoseLength(units), decimalSeparator));
+    s = ReplaceIgnoringCase(s, "<pressure>", CaptionNumber(HosePMax(units), decimalSeparator));
+    return ReplaceIgnoringCase(s, "%u", UnitText(TUnitKind::Size, units.Size));
 }
 
 namespace {

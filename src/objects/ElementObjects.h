@@ -251,13 +251,13 @@ public:
 
     TSymbolObjectHoseData fData;
 
-    // The caption: the template with its placeholders filled in, numbers in the display units
-    // with the given decimal separator.
-    std::string HoseType(char decimalSeparator = '.') const;
-    // Length and maximum pressure in the display units: the stored value of that unit system,
-    // or the other one converted when it is 0.
-    double HoseLength() const;
-    double HosePMax() const;
+    // The caption: the template with its placeholders filled in, numbers in the given units with
+    // the given decimal separator.
+    std::string HoseType(char decimalSeparator = '.', const TDisplayUnits& units = {}) const;
+    // Length and maximum pressure in the given units: the stored value of that unit system, or
+    // the other one converted when it is 0.
+    double HoseLength(const TDisplayUnits& units = {}) const;
+    double HosePMax(const TDisplayUnits& units = {}) const;
     static constexpr int32_t DotRadius() { return 5; }
     // Centre and radius of the arc through P1 and P2.
     void GetCnterAndRadius(TXYPoint& centre, double& radius) const;
@@ -279,7 +279,7 @@ public:
     // End dots (radius DotRadius) and the arc, in drawing units.
     TShapeGeometry Geometry() const;
     // Sets the value of every hose-type attribute child to the caption; true when one changed.
-    bool UpdateHoseTypeAttributes(char decimalSeparator);
+    bool UpdateHoseTypeAttributes(char decimalSeparator, const TDisplayUnits& units);
 
 protected:
     void DumpFields(TJsonWriter& w) const override;

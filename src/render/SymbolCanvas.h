@@ -3,6 +3,7 @@
 // view transform from drawing units (Y up) to device pixels (Y down), the snap and grid settings,
 // the colour scheme and the line-pattern drawing, and forwards everything else to a raster
 // surface it does not own.
+#include "base/DisplayUnits.h"
 #include "base/DrawTypes.h"
 #include "render/RasterSurface.h"
 #include "render/XYPoints.h"
@@ -151,6 +152,8 @@ public:
     TSymbolGroupDrawMode fSymbolGroupDrawMode = drawMainGroups;
     // The user's decimal separator, for numbers the drawing shows (sheet captions); the GUI sets it.
     char fDecimalSeparator = '.';
+    // The units of the values the drawing shows (hose captions), from the user's settings.
+    TDisplayUnits fDisplayUnits;
 
 private:
     // The zoom if it is finite and positive, else 0 (nothing can be transformed).

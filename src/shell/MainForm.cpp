@@ -811,7 +811,8 @@ void TMainForm::SearchDataSheetsOnlineActionExecute() {
 
 void TMainForm::ActionUnitsExecute() {
     fMetricUnits = !fMetricUnits;
-    SetDisplayUnits(fMetricUnits, fMetricUnits, fMetricUnits, fMetricUnits, fMetricUnits);
+    fSymbolCanvas.fDisplayUnits.SetDisplayUnits(fMetricUnits, fMetricUnits, fMetricUnits, fMetricUnits,
+                                                fMetricUnits);
     BOMPanel->Fill(fFileName.empty() ? std::vector<TBOMRow>() : CollectBOMRows(fSymbolFile), fMetricUnits);
     UpdateButtons();
 }
@@ -879,7 +880,8 @@ void TMainForm::UpdateButtons() {
     OptionsBlackBackgroundAction->setChecked(fBlackBackground);
     SearchDataSheetsOnlineAction->setChecked(fSearchDataSheetsOnline);
     ActionUnits->setChecked(!fMetricUnits);
-    SetDisplayUnits(fMetricUnits, fMetricUnits, fMetricUnits, fMetricUnits, fMetricUnits);
+    fSymbolCanvas.fDisplayUnits.SetDisplayUnits(fMetricUnits, fMetricUnits, fMetricUnits, fMetricUnits,
+                                                fMetricUnits);
     if (StatusBar1) StatusBar1->setText(StatusLine());
     UpdateTitle();
     UpdatePackageDrawingsMenu();

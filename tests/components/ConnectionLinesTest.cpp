@@ -148,12 +148,7 @@ TEST(ConnectionLineRecord, DumpNamesEveryField) {
 
 // --- pipe-data texts ---------------------------------------------------------------------------
 
-class PipeTexts : public ::testing::Test {
-protected:
-    void TearDown() override { SetDisplayUnits(true, true, true, true, true); }
-};
-
-TEST_F(PipeTexts, SizeFlowAndVelocity) {
+TEST(PipeTexts, SizeFlowAndVelocity) {
     TSymbolObjectConnectionLine line;
     auto& d = line.fConnectionLineData;
     d.Diameter = 12.5;
@@ -172,13 +167,15 @@ TEST_F(PipeTexts, SizeFlowAndVelocity) {
     EXPECT_EQ(line.GetVelocity2Text("<>"), "4.00");
     EXPECT_EQ(line.GetSizeText("no field"), "no field");
 
-    SetDisplayUnits(false, true, false, true, true);
+    TDisplayUnits units;
+    units.SetDisplayUnits(false, true, false, true, true);
     d.Diameter = 25.4;
-    EXPECT_EQ(line.GetSizeText("<> in, wall <>"), "1 in, wall .125"); // 3.175 mm = 0.125 in
-    EXPECT_EQ(line.GetFlowText("<> %u"), "10.56688 gpm");
+    EXPECT_EQ(line.GetSizeText("<> in, wall <>", '.', units), "1 in, wall .125"); // 3.175 mm = 0.125 in
+    EXPECT_EQ(line.GetFlowText("<> %u", '.', units), "10.56688 gpm");
+    EXPECT_EQ(line.GetVelocityText("<> %u", '.', units), "2.3 m/s");
 }
 
-TEST_F(PipeTexts, Precisions) {
+TEST(PipeTexts, Precisions) {
     struct TCase {
         int32_t Precision;
         double Value;
@@ -195,7 +192,7 @@ TEST_F(PipeTexts, Precisions) {
         EXPECT_EQ(FormatMeasure(c.Precision, c.Value), c.Text) << c.Precision << " " << c.Value;
 }
 
-TEST_F(PipeTexts, SheetReferenceText) {
+TEST(PipeTexts, SheetReferenceText) {
     TSymbolObjectConnectionLineRef ref;
     EXPECT_EQ(ref.GetSizeText("See Sheet <>"), "See Sheet <>");
     ref.fData.SheetNameMate = 2;

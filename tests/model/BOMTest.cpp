@@ -171,14 +171,17 @@ TEST(DisplayUnits, ConversionsAndTexts) {
     for (const auto& c : cases) {
         EXPECT_NEAR(MetricToImperial(c.kind, c.metric), c.imperial, 1e-9);
         EXPECT_NEAR(ImperialToMetric(c.kind, c.imperial), c.metric, 1e-9);
-        SetDisplayUnits(true, true, true, true, true);
-        EXPECT_EQ(UnitText(c.kind), c.metricText);
-        EXPECT_DOUBLE_EQ(DisplayValue(c.kind, c.metric), c.metric);
-        SetDisplayUnits(false, false, false, false, false);
-        EXPECT_EQ(UnitText(c.kind), c.imperialText);
-        EXPECT_NEAR(DisplayValue(c.kind, c.metric), c.imperial, 1e-9);
+        EXPECT_EQ(UnitText(c.kind, true), c.metricText);
+        EXPECT_DOUBLE_EQ(DisplayValue(c.kind, c.metric, TDisplayUnits::All(true)), c.metric);
+        EXPECT_EQ(UnitText(c.kind, false), c.imperialText);
+        EXPECT_NEAR(DisplayValue(c.kind, c.metric, TDisplayUnits::All(false)), c.imperial, 1e-9);
+        // Each kind follows its own flag.
+        TDisplayUnits onlyThisImperial;
+        onlyThisImperial.SetDisplayUnits(c.kind != TUnitKind::Size, c.kind != TUnitKind::Pressure,
+                                         c.kind != TUnitKind::Flow, c.kind != TUnitKind::Weight,
+                                         c.kind != TUnitKind::Velocity);
+        EXPECT_NEAR(DisplayValue(c.kind, c.metric, onlyThisImperial), c.imperial, 1e-9);
     }
-    SetDisplayUnits(true, true, true, true, true);
 }
 
 TEST(DisplayUnits, MeasuredValueTexts) {

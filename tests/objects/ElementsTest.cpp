@@ -544,7 +544,6 @@ TEST(Hose, GeometryExtentsAndHits) {
 
 class HoseCaption : public ::testing::Test {
 protected:
-    void TearDown() override { SetDisplayUnits(true, true, true, true, true); }
     TSymbolObjectHose Hose;
     void SetUp() override {
         Hose.fData.Connection1 = "DKOL 12";
@@ -562,12 +561,12 @@ TEST_F(HoseCaption, PlaceholdersAnyCaseUnitsAndSeparator) {
     Hose.fData.HoseType = "<CONN1>/<Conn2> <descr> <ROTATION>: L=<length> %U p=<pressure>";
     EXPECT_EQ(Hose.HoseType(','), "DKOL 12/<conn1> 2SN 90: L=1250 mm p=210,3");
     // Imperial: the inch length is not stored and is converted; the psi value is.
-    SetDisplayUnits(false, false, false, false, false);
-    EXPECT_EQ(Hose.HoseType(), "DKOL 12/<conn1> 2SN 90: L=49.2 inch p=3000");
-    EXPECT_NEAR(Hose.HoseLength(), 1250 / 25.4, 1e-9);
-    EXPECT_DOUBLE_EQ(Hose.HosePMax(), 3000);
+    const TDisplayUnits imperial = TDisplayUnits::All(false);
+    EXPECT_EQ(Hose.HoseType('.', imperial), "DKOL 12/<conn1> 2SN 90: L=49.2 inch p=3000");
+    EXPECT_NEAR(Hose.HoseLength(imperial), 1250 / 25.4, 1e-9);
+    EXPECT_DOUBLE_EQ(Hose.HosePMax(imperial), 3000);
     Hose.fData.PMaxPSI = 0;
-    EXPECT_NEAR(Hose.HosePMax(), 210.26 * 14.5037738, 1e-9);
+    EXPECT_NEAR(Hose.HosePMax(imperial), 210.26 * 14.5037738, 1e-9);
     Hose.fData.HoseLength = -0.01;
     Hose.fData.HoseType = "<length>";
     EXPECT_EQ(Hose.HoseType(), "0");
@@ -595,11 +594,18 @@ TEST_F(HoseCaption, FillsTheHoseTypeAttributeBeforeItIsMeasured) {
     // A measured box is measured again for the new text.
     const TSymbolExtents before = attribute->fExtents;
     Hose.fData.HoseLength = 1234567;
-    EXPECT_TRUE(Hose.UpdateHoseTypeAttributes('.'));
+    EXPECT_TRUE(Hose.UpdateHoseTypeAttributes('.', {}));
     EXPECT_FALSE(attribute->fExtents.Defined);
     Hose.PrepareDraw(canvas, sdmNormal, nullptr);
     EXPECT_GT(attribute->fExtents.C2.X - attribute->fExtents.C1.X, before.C2.X - before.C1.X);
-    EXPECT_FALSE(Hose.UpdateHoseTypeAttributes('.'));
+    EXPECT_FALSE(Hose.UpdateHoseTypeAttributes('.', {}));
+    // The canvas's units decide the caption a paint shows.
+    Hose.fData.HoseLength = 254;
+    Hose.Draw(canvas, sdmNormal, false, nullptr);
+    EXPECT_EQ(attribute->fValue, "L=254");
+    canvas.fDisplayUnits = TDisplayUnits::All(false);
+    Hose.Draw(canvas, sdmNormal, false, nullptr);
+    EXPECT_EQ(attribute->fValue, "L=10");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1050,9 +1050,9 @@ TEST_F(MainFormTest, OptionsSwitchBackgroundUnitsAndDrawMode) {
     EXPECT_EQ(Form->ActionUnits->isChecked(), metric);
     for (const TUnitKind kind :
          {TUnitKind::Size, TUnitKind::Pressure, TUnitKind::Flow, TUnitKind::Weight, TUnitKind::Velocity})
-        EXPECT_EQ(IsMetric(kind), !metric);
+        EXPECT_EQ(Form->SymbolCanvas().fDisplayUnits.IsMetric(kind), !metric);
     Form->ActionUnits->trigger();
-    EXPECT_EQ(IsMetric(TUnitKind::Pressure), metric);
+    EXPECT_EQ(Form->SymbolCanvas().fDisplayUnits.IsMetric(TUnitKind::Pressure), metric);
 
     std::vector<std::string> captions;
     std::vector<TSymbolGroupDrawMode> modes;
