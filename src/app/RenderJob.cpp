@@ -62,7 +62,6 @@ int RunRenderJob(const RenderOptions& options) {
         std::cerr << "korvane-viewer: " << SheetMissingText(doc, options.File, *options.Sheet) << "\n";
         return 1;
     }
-    if (options.Sheet) doc.HideObjectsNotInSheet(*options.Sheet - 1);
     const auto app = EnsureGuiApplication();
 
     // A picture is drawn here; a vector file gets its own page, and the view is only measured here.
@@ -84,7 +83,7 @@ int RunRenderJob(const RenderOptions& options) {
         canvas.fSymbolGroupDrawMode = options.GroupMode.value_or(doc.Data().GroupDrawMode);
         canvas.fSize = {options.Width, options.Height};
         if (options.Sheet)
-            ZoomCanvasToSheet(doc, canvas, *options.Sheet - 1);
+            ShowSheetOnCanvas(doc, canvas, *options.Sheet - 1);
         else
             ZoomCanvasToDrawing(doc, canvas);
         if (picture) {

@@ -53,6 +53,21 @@ bool ZoomCanvasToSheet(TSymbolFile& doc, TSymbolCanvas& canvas, int32_t sheetInd
     return true;
 }
 
+int32_t ShowSheetOnCanvas(TSymbolFile& doc, TSymbolCanvas& canvas, int32_t sheetIndex) {
+    TSymbolObjectSymbol& root = doc.Symbol();
+    root.SetTemporaryHidden(0);
+    // Measured as a paint measures them; unmeasured, a text would count by its insertion point.
+    root.PrepareDraw(canvas, sdmNormal, &doc.TextStyleList());
+    if (sheetIndex != AllSheetsShown && doc.HideObjectsNotInSheet(sheetIndex)) {
+        ZoomCanvasToSheet(doc, canvas, sheetIndex);
+        return sheetIndex;
+    }
+    root.SetTemporaryHidden(0);
+    root.ClearSelection();
+    ZoomCanvasToDrawing(doc, canvas);
+    return AllSheetsShown;
+}
+
 bool ZoomCanvasAtPoint(TSymbolCanvas& canvas, TPoint p, double factor) {
     const double newZoom = canvas.fZoom * factor;
     // Written so that a zoom that is not a number fails too.

@@ -32,6 +32,13 @@ bool IsSheetOf(const TSymbolFile& doc, int32_t sheetIndex);
 // The same for a sheet shown alone: fits what is visible and the sheet's paper.
 bool ZoomCanvasToSheet(TSymbolFile& doc, TSymbolCanvas& canvas, int32_t sheetIndex);
 
+// Shows sheet SheetIndex (from 0) alone, as the window's sheet list does, and zooms Canvas to it;
+// with AllSheetsShown, or a number no sheet has, the whole drawing. The window and --render --sheet
+// both take this one path: the boxes are measured on Canvas first, so that a text running over
+// the sheet's edge is judged by its box, not by its insertion point. Returns the sheet shown.
+inline constexpr int32_t AllSheetsShown = -1;
+int32_t ShowSheetOnCanvas(TSymbolFile& doc, TSymbolCanvas& canvas, int32_t sheetIndex);
+
 // Multiplies the zoom by Factor keeping the drawing point under the device pixel P where it is.
 // False, with nothing changed, when the new zoom would leave MinViewZoom .. MaxViewZoom.
 bool ZoomCanvasAtPoint(TSymbolCanvas& canvas, TPoint p, double factor);

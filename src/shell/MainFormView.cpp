@@ -190,12 +190,8 @@ void TMainForm::ZoomAll() {
 }
 
 void TMainForm::ShowSheet(int32_t sheetIndex) {
-    if (sheetIndex == TSheetNavigator::AllSheets || !fSymbolFile.HideObjectsNotInSheet(sheetIndex)) {
-        sheetIndex = TSheetNavigator::AllSheets;
-        fSymbolFile.Symbol().SetTemporaryHidden(0);
-        fSymbolFile.Symbol().ClearSelection();
-    }
-    fShownSheet = sheetIndex;
+    static_assert(TSheetNavigator::AllSheets == AllSheetsShown);
+    fShownSheet = ShowSheetOnCanvas(fSymbolFile, fSymbolCanvas, sheetIndex);
     ZoomAll();
     UpdateButtons();
 }

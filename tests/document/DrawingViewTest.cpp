@@ -215,3 +215,43 @@ TEST(DrawingIndex, PaintsAndClicksMatchTheFullWalk) {
 }
 
 } // namespace
+
+// Sheet 1 is a 100 x 50 mm paper at scale 1 (1000 x 500 units); a text set inside it near its right
+// edge runs over the edge. Shown alone, the sheet leaves that text out whether or not the drawing
+// was ever painted: the window has painted it by then, --render --sheet has not.
+TEST_F(DrawingViewTest, ASheetShownAloneJudgesTextsByTheirBoxesUnpaintedOrNot) {
+    const std::string text =
+        "SymbolFile:\r\nHeader:\r\n  FileType=Schematic\r\n  IsMultiSheetFile=Yes\r\nEnd.\r\nSYMBOL:\r\n"
+        "  Handle=-1\r\n"
+        "  PaperSize:\r\n    Handle=1\r\n    Point1X=0\r\n    Point1Y=0\r\n    Width=100\r\n    Height=50\r\n"
+        "    X2=100\r\n    Y2=50\r\n    SheetNumber=0\r\n  EndPaperSize.\r\n"
+        "  Text:\r\n    Handle=2\r\n    Point1X=100\r\n    Point1Y=200\r\n    Height=40\r\n"
+        "    Caption=inside\r\n  End.\r\n"
+        "  Text:\r\n    Handle=3\r\n    Point1X=900\r\n    Point1Y=200\r\n    Height=40\r\n"
+        "    Caption=a caption that runs well over the edge\r\n  End.\r\nEnd.\r\nEnd.\r\n";
+    const std::string file = testing::TempDir() + "/sheet-texts.kdf";
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    const auto shown = [](TSymbolFile& doc) {
+        std::vector<int32_t> handles;
+        for (const auto& o : doc.Symbol().fSymbolObjectList)
+            if (!o->IsHidden()) handles.push_back(o->fHandle);
+        return handles;
+    };
+    for (const bool paintedFirst : {false, true}) {
+        TSymbolFile doc;
+        ASSERT_TRUE(doc.LoadFromFile(file));
+        if (paintedFirst) {
+            ZoomCanvasToDrawing(doc, Canvas);
+            PaintDrawing(doc, Canvas);
+        }
+        EXPECT_EQ(ShowSheetOnCanvas(doc, Canvas, 0), 0);
+        EXPECT_EQ(shown(doc), (std::vector<int32_t>{1, 2})) << "painted first: " << paintedFirst;
+        EXPECT_EQ(ShowSheetOnCanvas(doc, Canvas, AllSheetsShown), AllSheetsShown);
+        EXPECT_EQ(shown(doc), (std::vector<int32_t>{1, 2, 3}));
+        EXPECT_EQ(ShowSheetOnCanvas(doc, Canvas, 7), AllSheetsShown) << "no sheet 8: all of the drawing";
+    }
+    std::remove(file.c_str());
+}
