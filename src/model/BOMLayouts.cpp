@@ -1,4 +1,5 @@
 #include "model/BOMLayouts.h"
+#include "model/IndexedLists.h"
 
 #include <algorithm>
 
@@ -188,27 +189,6 @@ void ReadLaterLayoutKey(TBOMLayoutData& d, const std::string& key, const std::st
         d.Align = ParseRecordInt(value).value_or(3);
     else if (key == "MAXLINES"sv)
         d.MaxLines = ParseRecordInt(value).value_or(0);
-}
-
-bool InRange(int index, size_t count) {
-    return index >= 0 && size_t(index) < count;
-}
-
-template <typename T> void DeleteIn(std::vector<T>& list, int index) {
-    if (InRange(index, list.size())) list.erase(list.begin() + index);
-}
-
-template <typename T> void ExchangeIn(std::vector<T>& list, int index1, int index2) {
-    if (InRange(index1, list.size()) && InRange(index2, list.size()))
-        std::swap(list[size_t(index1)], list[size_t(index2)]);
-}
-
-template <typename T> T* ItemIn(std::vector<T>& list, int index) {
-    return InRange(index, list.size()) ? &list[size_t(index)] : nullptr;
-}
-
-template <typename T> const T* ItemIn(const std::vector<T>& list, int index) {
-    return InRange(index, list.size()) ? &list[size_t(index)] : nullptr;
 }
 
 bool SameLayoutData(const TBOMLayoutData& a, const TBOMLayoutData& b) {

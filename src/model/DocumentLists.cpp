@@ -1,4 +1,5 @@
 #include "model/DocumentLists.h"
+#include "model/IndexedLists.h"
 
 #include <algorithm>
 #include <bit>
@@ -383,27 +384,6 @@ double NowAsDayCount() {
 }
 
 namespace {
-
-bool InRange(int index, size_t count) {
-    return index >= 0 && size_t(index) < count;
-}
-
-template <typename T> void DeleteIn(std::vector<T>& list, int index) {
-    if (InRange(index, list.size())) list.erase(list.begin() + index);
-}
-
-template <typename T> void ExchangeIn(std::vector<T>& list, int index1, int index2) {
-    if (InRange(index1, list.size()) && InRange(index2, list.size()))
-        std::swap(list[size_t(index1)], list[size_t(index2)]);
-}
-
-template <typename T> T* ItemIn(std::vector<T>& list, int index) {
-    return InRange(index, list.size()) ? &list[size_t(index)] : nullptr;
-}
-
-template <typename T> const T* ItemIn(const std::vector<T>& list, int index) {
-    return InRange(index, list.size()) ? &list[size_t(index)] : nullptr;
-}
 
 template <typename T> bool CompareLists(const std::vector<T>& a, const std::vector<T>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "base/StoredPaths.h"
+#include "model/IndexedLists.h"
 #include "model/JsonWriter.h"
 #include "model/KeyValues.h"
 #include "model/SymbolObjectTypes.h"
@@ -12,20 +13,6 @@
 using namespace std::string_view_literals;
 
 namespace {
-
-template <typename T> void ExchangeIn(std::vector<T>& list, int index1, int index2) {
-    const int count = int(list.size());
-    if (index1 >= 0 && index1 < count && index2 >= 0 && index2 < count)
-        std::swap(list[size_t(index1)], list[size_t(index2)]);
-}
-
-template <typename T> void DeleteIn(std::vector<T>& list, int index) {
-    if (index >= 0 && index < int(list.size())) list.erase(list.begin() + index);
-}
-
-template <typename T> T* SelectedIn(std::vector<T>& list, int itemIndex) {
-    return itemIndex >= 0 && itemIndex < int(list.size()) ? &list[size_t(itemIndex)] : nullptr;
-}
 
 void ReadIntKeeping(int32_t& field, std::string_view text) {
     if (const auto v = ParseRecordInt(text)) field = *v;
@@ -299,7 +286,7 @@ void TTextBlockList::Assign(const TTextBlockList& source) {
 }
 
 TTextBlock* TTextBlockList::GetSelected() {
-    return SelectedIn(fTextBlockList, fItemIndex);
+    return ItemIn(fTextBlockList, fItemIndex);
 }
 
 int TTextBlockList::IndexOf(std::string_view name) const {
@@ -427,7 +414,7 @@ bool TInsertBlockList::Compare(const TInsertBlockList& other) const {
 }
 
 TInsertBlock* TInsertBlockList::GetSelected() {
-    return SelectedIn(fInsertBlockList, fItemIndex);
+    return ItemIn(fInsertBlockList, fItemIndex);
 }
 
 int TInsertBlockList::IndexOf(std::string_view blockName) const {
@@ -544,7 +531,7 @@ bool TLayoutList::Compare(const TLayoutList& other) const {
 }
 
 TLayout* TLayoutList::GetSelected() {
-    return SelectedIn(fLayoutList, fItemIndex);
+    return ItemIn(fLayoutList, fItemIndex);
 }
 
 void TLayoutList::SetDefaultLanguage(std::string_view defaultLanguage) {
