@@ -11,6 +11,7 @@
 #include "datasheets/ProxyServerSettings.h"
 #include "document/DrawingView.h"
 #include "packages/QuavZip.h"
+#include "platform/HandOff.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenWith.h"
 #include "platform/QUAVGlobs.h"
@@ -46,6 +47,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -132,6 +134,15 @@ protected:
         QWidget* w = Form->PaintBox();
         QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, mods);
         QApplication::sendEvent(w, &e);
+    }
+    // A later start handing File over to the window listening on Socket, in a thread as another
+    // process would, while the window's loop runs.
+    static TViewerStart HandOver(const std::string& file, const QString& socket) {
+        std::future<TViewerStart> start = std::async(std::launch::async, [file, path = socket.toStdString()] {
+            return HandOffOrBecomeWindow(file, path);
+        });
+        ProcessUntil([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return start.get();
     }
     void Click(QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         Mouse(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, mods);
@@ -233,17 +244,7 @@ TEST_F(MainFormTest, FilesThatCannotBeShownAreSaidOnEveryRoute) {
         {Dir.Write("notes.txt", whole), "is not a file type the viewer opens"},
         {Dir.File("missing.kdf"), "does not exist"},
     };
-    const auto handOver = [&](const std::string& file) {
-        std::atomic<bool> done = false;
-        std::thread sender([&] {
-            SendToRunningInstance(QString::fromStdString(file), socket);
-            done = true;
-        });
-        ProcessUntil([&] { return done.load(); });
-        sender.join();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    };
+    const auto handOver = [&](const std::string& file) { return HandOver(file, socket); };
     const auto drop = [&](const std::string& file) {
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
@@ -264,7 +265,11 @@ TEST_F(MainFormTest, FilesThatCannotBeShownAreSaidOnEveryRoute) {
                 ProcessUntil([&] { return !Boxes.Messages.empty() || !started->FileName().empty(); });
                 window = started.get();
             } else if (route == std::string("hand-off")) {
-                handOver(f.File);
+                // The start that handed the file over hears what the window said.
+                const TViewerStart start = handOver(f.File);
+                EXPECT_EQ(start.Kind, TViewerStart::TKind::HandedOver) << start.Error;
+                EXPECT_EQ(start.Answer.Shown, f.Says.empty()) << f.File;
+                EXPECT_THAT(start.Answer.Reason, HasSubstr(f.Says)) << f.File;
             } else {
                 drop(f.File);
             }
@@ -325,32 +330,37 @@ TEST_F(MainFormTest, DropOpensOneFileAndNothingWhenSeveralAreDropped) {
 TEST_F(MainFormTest, HandedOverPathsOpenWhenTheyNameAFile) {
     const QString socket = QString::fromStdString(Dir.File("RUR0033"));
     ASSERT_TRUE(Form->StartHandOffServer(socket));
-    const auto send = [&](const std::string& path) {
-        std::atomic<bool> done = false, sent = false;
-        std::thread sender([&] {
-            sent = SendToRunningInstance(QString::fromStdString(path), socket);
-            done = true;
-        });
-        ProcessUntil([&] { return done.load(); });
-        sender.join();
-        // The receiver reads in its own time: let it drain the socket.
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return sent.load();
-    };
     std::string deep = "handed";
     while (Dir.File(deep).size() < 300)
         deep += "/another-long-folder-name";
     const std::string longName = Drawing(deep + "/plan.kdf");
-    ASSERT_TRUE(send(longName));
-    EXPECT_EQ(Form->FileName(), longName);
-    ASSERT_TRUE(send(""));
-    EXPECT_EQ(Form->FileName(), longName);
-    EXPECT_THAT(Boxes.Messages, IsEmpty());
-    ASSERT_TRUE(send(Dir.File("missing.kdf")));
-    EXPECT_EQ(Form->FileName(), longName);
-    ASSERT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Boxes.Messages[0].Text, "The file \"" + Dir.File("missing.kdf") + "\" does not exist.");
+    // A name from an old archive in Latin-1: no valid UTF-8, yet it names its file.
+    const std::string latin1Name = Drawing("Pl\xE4ne/\xE9tage.kdf");
+    const struct {
+        std::string File;
+        std::string Shows;  // what the window shows after
+        std::string Reason; // the answer's, "" when shown
+    } cases[] = {
+        {longName, longName, ""},
+        {"", longName, ""}, // no file: the window only comes to the front
+        {latin1Name, latin1Name, ""},
+        {Dir.File("missing.kdf"), latin1Name, "The file \"" + Dir.File("missing.kdf") + "\" does not exist."},
+    };
+    for (const auto& c : cases) {
+        Boxes.Messages.clear();
+        const TViewerStart start = HandOver(c.File, socket);
+        ASSERT_EQ(start.Kind, TViewerStart::TKind::HandedOver) << start.Error;
+        EXPECT_EQ(start.Answer, (THandOffAnswer{c.Reason.empty(), c.Reason})) << c.File;
+        EXPECT_EQ(Form->FileName(), c.Shows) << c.File;
+        if (c.Reason.empty()) {
+            EXPECT_THAT(Boxes.Messages, IsEmpty()) << c.File;
+        } else {
+            ASSERT_EQ(Boxes.Messages.size(), 1u);
+            EXPECT_EQ(Boxes.Messages[0].Text, c.Reason);
+        }
+    }
+    // Shown with what cannot be read as text replaced, opened by its bytes.
+    EXPECT_EQ(Form->windowTitle(), QChar(0xFFFD) + QStringLiteral("tage.kdf - KorvaneViewer"));
     // A second viewer cannot take the name while this one listens.
     TMainForm second;
     EXPECT_FALSE(second.StartHandOffServer(socket));
@@ -851,7 +861,10 @@ TEST_F(MainFormTest, AFileHandedOverDuringThePropertiesOpensAfterThem) {
     std::string shownWhileOpen;
     bool dialogStayed = false;
     QTimer::singleShot(50, [&] {
-        Form->HandOffDocument(QString::fromStdString(next));
+        Form->HandOffDocument(next);
+        // The window's loop runs under the dialog: the queued open is tried, and must wait.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         shownWhileOpen = Form->FileName();
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         dialogStayed = dlg != nullptr;
@@ -861,6 +874,7 @@ TEST_F(MainFormTest, AFileHandedOverDuringThePropertiesOpensAfterThem) {
     Form->PropertiesAction->trigger();
     EXPECT_TRUE(dialogStayed);
     EXPECT_NE(shownWhileOpen, next);
+    ProcessUntil([&] { return Form->FileName() == next; });
     EXPECT_EQ(Form->FileName(), next);
     EXPECT_THAT(Boxes.Messages, IsEmpty());
 }
