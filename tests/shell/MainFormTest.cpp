@@ -17,6 +17,7 @@
 #include "platform/QUAVGlobs.h"
 #include "qt/SingleInstance.h"
 #include "shell/AboutBox.h"
+#include "shell/RecentFiles.h"
 #include "shell/SaveCursors.h"
 #include "support/PrivateHome.h"
 #include "support/TempFiles.h"
@@ -611,6 +612,70 @@ TEST_F(MainFormTest, RecentFilesComeBackAsTheyWereLeft) {
     const double whole = Form->SymbolCanvas().fZoom;
     Form->ZoomAll();
     EXPECT_DOUBLE_EQ(Form->SymbolCanvas().fZoom, whole);
+}
+
+// Two viewers of one user (one on another display, or one that was the window before this one)
+// each keep the list: what one wrote survives the other's writing, newest opening first, and each
+// keeps the view it left its own files in.
+TEST(RecentFiles, TwoViewersWritingTheListKeepEachOthersFiles) {
+    TTempDir dir;
+    const std::string ini = dir.File("Ini/viewer.ini");
+    // Openings in different milliseconds, as a user makes them.
+    const auto nextMillisecond = [] {
+        const auto now = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+        };
+        const auto start = now();
+        while (now() == start) {
+        }
+    };
+    const auto files = [](const TRecentFiles& list) {
+        std::vector<std::string> names;
+        for (const TRecentFiles::TEntry& e : list.Entries())
+            names.push_back(e.File);
+        return names;
+    };
+    TRecentFiles first, second;
+    first.Load(ini);
+    second.Load(ini);
+    first.Opened("/a.kdf");
+    ASSERT_TRUE(first.Save(ini));
+    nextMillisecond();
+    second.Opened("/b.kdf");
+    ASSERT_TRUE(second.Save(ini));
+    EXPECT_THAT(files(second), ElementsAre("/b.kdf", "/a.kdf")) << "the other viewer's file is listed too";
+    nextMillisecond();
+    first.Opened("/c.kdf");
+    first.LeftAt("/a.kdf", TViewPlace{2.5, TPoint(10, 20)}, 1);
+    ASSERT_TRUE(first.Save(ini));
+    // The last to end writes a list that knows nothing of /c.kdf or of the view of /a.kdf.
+    second.LeftAt("/b.kdf", TViewPlace{4, TPoint(-5, 7)}, -1);
+    ASSERT_TRUE(second.Save(ini));
+
+    TRecentFiles after;
+    after.Load(ini);
+    EXPECT_THAT(files(after), ElementsAre("/c.kdf", "/b.kdf", "/a.kdf"));
+    const TRecentFiles::TEntry* a = after.Find("/a.kdf");
+    ASSERT_TRUE(a && a->View);
+    EXPECT_EQ(a->View->Zoom, 2.5);
+    EXPECT_EQ(a->Sheet, 1);
+    const TRecentFiles::TEntry* b = after.Find("/b.kdf");
+    ASSERT_TRUE(b && b->View);
+    EXPECT_EQ(b->View->Centre, TPoint(-5, 7));
+
+    // Eight newer openings elsewhere push an old file off, also from the list of a viewer that
+    // still holds it.
+    for (int i = 0; i < 8; ++i) {
+        nextMillisecond();
+        first.Opened("/new" + std::to_string(i) + ".kdf");
+    }
+    ASSERT_TRUE(first.Save(ini));
+    ASSERT_TRUE(second.Save(ini));
+    after.Load(ini);
+    EXPECT_EQ(after.Entries().size(), TRecentFiles::MaxFiles);
+    EXPECT_EQ(after.Find("/b.kdf"), nullptr);
+    EXPECT_EQ(files(after).front(), "/new7.kdf");
 }
 
 // View > Bill of Materials lists every record the BOM shows, sorts by any column (numbers as
