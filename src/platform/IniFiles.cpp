@@ -274,3 +274,17 @@ bool TIniFile::UpdateFile(std::string* errorText, unsigned mode) const {
     }
     return true;
 }
+
+namespace {
+
+// The lock file of IniFileName, in its folder made if need be: the first write makes the folder.
+std::string LockFileInPlace(const std::string& iniFileName) {
+    const std::string folder = ExtractFileDir(iniFileName);
+    if (!folder.empty()) ForceFolder(folder);
+    return LockFileFor(iniFileName);
+}
+
+} // namespace
+
+TIniFileLock::TIniFileLock(const std::string& iniFileName)
+    : fLock(LockFileInPlace(iniFileName), std::chrono::milliseconds(2000)) {}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileLock.h"
+
 class TIniFile {
 public:
     // Reads FileName when it exists; a missing or unreadable file is an empty one.
@@ -54,4 +56,16 @@ private:
     // Written back the way the file came: line ends and byte-order mark. A new file gets LF.
     bool fCrLf = false;
     bool fByteOrderMark = false;
+};
+
+// Held from reading a settings file to writing it back, so that two viewers of one user writing
+// at the same moment never write over what the other just wrote (a lock file beside it, see
+// LockFileFor). Waits a moment for the other viewer; should that not do, the write goes ahead
+// unguarded rather than not at all.
+class TIniFileLock {
+public:
+    explicit TIniFileLock(const std::string& iniFileName);
+
+private:
+    TFileLock fLock;
 };

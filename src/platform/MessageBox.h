@@ -10,8 +10,10 @@ enum class TMessageKind { mkError, mkWarning, mkInformation, mkQuestion };
 class IMessageBoxes {
 public:
     virtual ~IMessageBoxes() = default;
-    // Shows Text (already translated) and waits for the user. Questions offer Yes and No and
-    // return true for Yes; the other kinds have an OK button only and return true.
+    // Shows Text (already translated). Questions offer Yes and No, wait for the user and return
+    // true for Yes. The other kinds have an OK button only and return true; they may return while
+    // still shown (the window's boxes run no event loop of their own), so nothing may depend on
+    // the user having read them.
     virtual bool Show(TMessageKind kind, const std::string& text) = 0;
 };
 

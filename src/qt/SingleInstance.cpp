@@ -1,131 +1,147 @@
 #include "qt/SingleInstance.h"
 
+#include "base/Translate.h"
 #include "qt/QtTranslate.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocalSocket>
-#include <filesystem>
-#include <sys/stat.h>
+#include <QSocketNotifier>
+#include <cstdio>
 #include <unistd.h>
 
-namespace {
-
-// A socket file someone else made could collect our paths or block our start: talk only to
-// sockets owned by this user.
-bool IsOwnSocketOrAbsent(const QString& path, bool& exists) {
-    struct stat info {};
-    exists = ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-    return !exists || (S_ISSOCK(info.st_mode) && info.st_uid == ::getuid());
-}
-
-// A viewer that is running accepts the connection; a socket file left by a crash refuses it.
-bool SomeoneListens(const QString& path, int timeoutMs) {
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    const bool connected = probe.waitForConnected(timeoutMs);
-    if (connected) probe.disconnectFromServer();
-    return connected;
-}
-
-} // namespace
-
-QString HandOffSocketPath() {
-    const QString name = QString::fromLatin1(HandOffWindowClass);
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && runtime.startsWith('/') && QFileInfo(QString::fromLocal8Bit(runtime)).isDir())
-        return QString::fromLocal8Bit(runtime) + QLatin1Char('/') + QStringLiteral("korvane-viewer-") + name;
-    return QDir::tempPath() + QLatin1Char('/') + QStringLiteral("korvane-viewer-") + name + QLatin1Char('-') +
-           QString::number(::getuid());
-}
-
-bool SendToRunningInstance(const QString& fileArgument, const QString& socketPath, int timeoutMs) {
-    bool exists = false;
-    if (!IsOwnSocketOrAbsent(socketPath, exists) || !exists) return false;
-
-    std::string path = fileArgument.toStdString();
-    if (!path.empty()) {
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
-        if (!error) path = absolute.lexically_normal().string();
-    }
-    const std::string bytes = EncodeHandOff(HandOffMessages(path));
-
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    // Delivered to the receiver's queue is enough: the receiver opens the file in its own time.
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(timeoutMs)) return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
-    return true;
-}
-
-THandOffServer::THandOffServer(QString socketPath, QObject* parent)
+THandOffServer::THandOffServer(std::string socketPath, QObject* parent)
     : QObject(parent), fSocketPath(std::move(socketPath)) {
-    fServer.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&fServer, &QLocalServer::newConnection, this, &THandOffServer::AcceptConnections);
+    fCheckTimer.setInterval(CheckIntervalMs);
+    connect(&fCheckTimer, &QTimer::timeout, this, &THandOffServer::CheckInPlace);
 }
 
 THandOffServer::~THandOffServer() {
-    // The sockets are children of the server; forget them before it deletes them.
-    for (auto& [Socket, Connection] : fConnections)
-        Socket->disconnect(this);
+    fCheckTimer.stop();
+    fNotifier.reset();
+    // A start still waiting hears that this window ends, rather than trying to become the window
+    // while the session ends.
+    const THandOffAnswer ended{false, _("The viewer ended before it opened the file.")};
+    for (auto& [Id, Connection] : fConnections) {
+        QLocalSocket* socket = Connection.Socket;
+        if (!socket) continue;
+        socket->disconnect(this);
+        if (!Connection.Answered && socket->state() == QLocalSocket::ConnectedState) {
+            const std::string bytes = EncodeHandOffAnswer(ended);
+            socket->write(bytes.data(), qint64(bytes.size()));
+        }
+        socket->flush();
+        delete socket;
+    }
     fConnections.clear();
-    fServer.close();
+    fListener.Close();
 }
 
-bool THandOffServer::Listen(QString* errorText) {
-    // Look before listening: with access options set, QLocalServer binds elsewhere and renames
-    // its socket into place, which would silently take the name from a running viewer.
-    bool exists = false;
-    if (!IsOwnSocketOrAbsent(fSocketPath, exists)) {
-        if (errorText)
-            *errorText = qtr("The file %1 is in the way and belongs to someone else.").arg(fSocketPath);
+bool THandOffServer::Listen(QString* errorText, std::unique_ptr<TFileLock> lock) {
+    if (!lock) {
+        lock = std::make_unique<TFileLock>(LockFileFor(fSocketPath));
+        if (!lock->Locked()) {
+            if (errorText)
+                *errorText = lock->Busy() ? qtr("Another viewer is already running.")
+                                          : QString::fromStdString(lock->Error());
+            return false;
+        }
+    }
+    fLock = std::move(lock);
+    // Also when listening fails now (a file in the way): the name is looked at again every second.
+    fCheckTimer.start();
+    return StartListening(errorText);
+}
+
+bool THandOffServer::StartListening(QString* errorText) {
+    fNotifier.reset();
+    std::string error;
+    if (!fListener.Listen(fSocketPath, &error)) {
+        if (errorText) *errorText = QString::fromStdString(error);
         return false;
     }
-    if (exists && SomeoneListens(fSocketPath, 500)) {
-        if (errorText) *errorText = qtr("Another viewer is already running.");
-        return false;
+    fNotifier = std::make_unique<QSocketNotifier>(fListener.Fd(), QSocketNotifier::Read);
+    connect(fNotifier.get(), &QSocketNotifier::activated, this, &THandOffServer::AcceptConnections);
+    return true;
+}
+
+void THandOffServer::CheckInPlace() {
+    if (!fLock) return;
+    // A new lock file that another start took first: that start is the window now, and this one
+    // must not take the socket's name from it.
+    if (!fLock->StillInPlace() && !fLock->Renew()) return;
+    if (fListener.InPlace()) return;
+    QString error;
+    if (StartListening(&error)) {
+        fWarnedNotInPlace = false;
+    } else if (!fWarnedNotInPlace) {
+        std::fprintf(stderr, "korvane-viewer: %s\n", error.toLocal8Bit().constData());
+        fWarnedNotInPlace = true;
     }
-    // Left behind by a viewer that ended without removing it.
-    if (exists) QLocalServer::removeServer(fSocketPath);
-    if (fServer.listen(fSocketPath)) return true;
-    if (errorText) *errorText = fServer.errorString();
-    return false;
 }
 
 void THandOffServer::AcceptConnections() {
-    while (QLocalSocket* socket = fServer.nextPendingConnection()) {
-        TConnection& connection = fConnections[socket];
-        connection.Receiver = std::make_shared<THandOffReceiver>([this](const std::string& longFileName) {
-            emit DocumentRequested(QString::fromStdString(longFileName));
-        });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadFrom(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            ReadFrom(socket);
-            fConnections.erase(socket);
-            socket->deleteLater();
-        });
-        ReadFrom(socket);
+    for (int fd; (fd = fListener.Accept()) >= 0;) {
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
+        const quint64 id = fNextId++;
+        fConnections[id].Socket = socket;
+        connect(socket, &QLocalSocket::readyRead, this, [this, id] { ReadFrom(id); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, id] { Forget(id); });
+        ReadFrom(id);
     }
 }
 
-void THandOffServer::ReadFrom(QLocalSocket* socket) {
-    auto it = fConnections.find(socket);
-    if (it == fConnections.end()) return;
-    const QByteArray data = socket->readAll();
-    it->second.Pending.append(data.constData(), static_cast<size_t>(data.size()));
-    std::vector<THandOffMessage> messages;
-    DecodeHandOff(it->second.Pending, messages);
-    // The receiver may open a drawing, which may run the event loop: look the connection up anew.
-    for (const THandOffMessage& m : messages) {
-        it = fConnections.find(socket);
-        if (it == fConnections.end()) return;
-        const std::shared_ptr<THandOffReceiver> receiver = it->second.Receiver; // outlives a nested erase
-        receiver->ApplicationMessage(m.Msg, m.WParam);
+void THandOffServer::ReadFrom(quint64 id) {
+    const auto it = fConnections.find(id);
+    if (it == fConnections.end() || !it->second.Socket) return;
+    TConnection& connection = it->second;
+    const QByteArray data = connection.Socket->readAll();
+    // One request per connection; anything after it is no concern of ours.
+    if (connection.Reader.State() != THandOffFrameReader::TState::Incomplete) return;
+    switch (connection.Reader.Feed(data.constData(), size_t(data.size()))) {
+    case THandOffFrameReader::TState::Complete:
+        fRequests.push_back({id, connection.Reader.Payload()});
+        emit RequestArrived();
+        break;
+    case THandOffFrameReader::TState::Invalid: {
+        // Not a start of the viewer.
+        const QPointer<QLocalSocket> socket = connection.Socket;
+        Forget(id);
+        if (socket) socket->abort();
+        break;
     }
+    case THandOffFrameReader::TState::Incomplete:
+        break;
+    }
+}
+
+void THandOffServer::Forget(quint64 id) {
+    const auto it = fConnections.find(id);
+    if (it == fConnections.end()) return;
+    if (QLocalSocket* socket = it->second.Socket) {
+        socket->disconnect(this);
+        socket->deleteLater();
+    }
+    fConnections.erase(it);
+}
+
+std::optional<THandOffServer::TRequest> THandOffServer::TakeRequest() {
+    if (fRequests.empty()) return std::nullopt;
+    TRequest request = std::move(fRequests.front());
+    fRequests.pop_front();
+    return request;
+}
+
+void THandOffServer::Answer(quint64 id, const THandOffAnswer& answer) {
+    const auto it = fConnections.find(id);
+    if (it == fConnections.end() || !it->second.Socket || it->second.Answered) return;
+    it->second.Answered = true;
+    QLocalSocket* socket = it->second.Socket;
+    const std::string bytes = EncodeHandOffAnswer(answer);
+    socket->write(bytes.data(), qint64(bytes.size()));
+    // Ends the connection once the answer is written; its end then forgets it.
+    socket->disconnectFromServer();
 }

@@ -1,52 +1,71 @@
 #pragma once
-// One viewer per user: a second start hands its file to the running viewer over a local socket
-// and ends. The socket lives in the user's runtime folder (or, without one, in the temporary
-// folder under a name with the user id) and is named after the main window's class.
+// The window's end of the hand-off (platform/HandOff.h): it takes the files later starts of the
+// viewer hand over and sends each start the window's answer. A socket's handlers only read and
+// queue: the window takes the requests and opens them from its main loop, and answers when the
+// open has ended. Connections are known by an id, so that an answer for a start that went away
+// meanwhile finds nothing rather than a deleted socket.
 #include "platform/HandOff.h"
 
-#include <QLocalServer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QLocalSocket;
+class QSocketNotifier;
 
-// Full path of the hand-off socket for this user.
-QString HandOffSocketPath();
-
-// Hands FileArgument (made absolute first, since the running viewer has another current folder)
-// to a viewer listening on SocketPath; "" sends only the opening and closing messages. True when
-// a running viewer took the messages; false when none is listening, the socket is stale or it
-// belongs to another user.
-bool SendToRunningInstance(const QString& fileArgument, const QString& socketPath = HandOffSocketPath(),
-                           int timeoutMs = 2000);
-
-// The receiving end, owned by the main window.
 class THandOffServer : public QObject {
     Q_OBJECT
 public:
-    explicit THandOffServer(QString socketPath = HandOffSocketPath(), QObject* parent = nullptr);
+    explicit THandOffServer(std::string socketPath = HandOffSocketPath(), QObject* parent = nullptr);
     ~THandOffServer() override;
 
-    // Starts listening. A socket left by a viewer that ended without cleaning up is replaced; a
-    // socket a running viewer answers on is not (false, ErrorText says so).
-    bool Listen(QString* errorText = nullptr);
-    const QString& SocketPath() const { return fSocketPath; }
+    // Starts listening, holding Lock (the instance lock this start took); without one the server
+    // takes it itself and refuses when another viewer holds it. False with ErrorText on failure.
+    bool Listen(QString* errorText = nullptr, std::unique_ptr<TFileLock> lock = {});
+    const std::string& SocketPath() const { return fSocketPath; }
+
+    struct TRequest {
+        quint64 Id = 0;
+        std::string FileName; // bytes as the start had them, "" for a start without a file
+    };
+    // The oldest request not taken yet.
+    std::optional<TRequest> TakeRequest();
+    // Sends Answer to the start that made request Id, when it still waits; then the connection ends.
+    void Answer(quint64 id, const THandOffAnswer& answer);
+
+    // How often the window looks whether its socket and lock file are still in place.
+    static constexpr int CheckIntervalMs = 1000;
 
 signals:
-    // A complete path of an existing file arrived, in its full form.
-    void DocumentRequested(const QString& longFileName);
+    // A request was queued; take it with TakeRequest.
+    void RequestArrived();
 
 private:
-    void AcceptConnections();
-    void ReadFrom(QLocalSocket* socket);
-
     struct TConnection {
-        std::string Pending;
-        std::shared_ptr<THandOffReceiver> Receiver;
+        QPointer<QLocalSocket> Socket;
+        THandOffFrameReader Reader{HandOffRequestTag};
+        bool Answered = false;
     };
-    QString fSocketPath;
-    QLocalServer fServer;
-    std::map<QLocalSocket*, TConnection> fConnections;
+    bool StartListening(QString* errorText);
+    void AcceptConnections();
+    void ReadFrom(quint64 id);
+    void Forget(quint64 id);
+    // A cleaner of the temporary folder, or a user, removed the socket: listen again under the name.
+    void CheckInPlace();
+
+    std::string fSocketPath;
+    std::unique_ptr<TFileLock> fLock;
+    THandOffListener fListener;
+    std::unique_ptr<QSocketNotifier> fNotifier;
+    QTimer fCheckTimer;
+    quint64 fNextId = 1;
+    std::map<quint64, TConnection> fConnections;
+    std::deque<TRequest> fRequests;
+    bool fWarnedNotInPlace = false;
 };

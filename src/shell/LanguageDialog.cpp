@@ -51,6 +51,7 @@ std::string TLanguageDlg::GetLanguageFromIni(const std::string& iniFileName) {
 
 bool TLanguageDlg::SetLanguageToIni(const std::string& language, const std::string& iniFileName,
                                     std::string* errorText) {
+    const TIniFileLock lock(iniFileName);
     TIniFile ini(iniFileName);
     ini.WriteString(Section, Key, language == BuiltInLanguage ? std::string() : language);
     return ini.UpdateFile(errorText);

@@ -12,6 +12,7 @@
 #include "platform/QUAVGlobs.h"
 #include "qt/DrawingExport.h"
 #include "qt/LocaleDates.h"
+#include "qt/QtMessageBox.h"
 #include "qt/QtRasterSurface.h"
 #include "qt/QtTranslate.h"
 #include "qt/SingleInstance.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -55,6 +57,18 @@
 std::string CurrentDrawingFolder;
 
 namespace {
+
+// How often a handed-over file that waits for a dialog to close looks again.
+constexpr int HandOffRetryMs = 100;
+
+// Counts an open under way for its scope.
+struct TOpening {
+    int& Count;
+    explicit TOpening(int& count) : Count(++count) {}
+    ~TOpening() { --Count; }
+    TOpening(const TOpening&) = delete;
+    TOpening& operator=(const TOpening&) = delete;
+};
 
 // The file dialog compares masks exactly on this platform; a mask that ignores case lets
 // "PLAN.KDF" show next to "plan.kdf", as the viewer opens both.
@@ -172,6 +186,9 @@ void TMainForm::FormCreate() {
     fDataSheets = std::make_unique<TDataSheetLookup>(fWebLibCommunicator.get(), GetDataSheetDownloadFolder());
     SetDataSheetViewer([this](const std::string& value) { ShowDataSheet(value); });
     resize(1024, 768);
+    fHandOffTimer = new QTimer(this);
+    fHandOffTimer->setSingleShot(true);
+    connect(fHandOffTimer, &QTimer::timeout, this, &TMainForm::OpenHandedOffFiles);
     UpdateButtons();
 }
 
@@ -421,6 +438,8 @@ void TMainForm::FormActivate() {
         SetSymbolCanvasDPI();
         SetColors();
         if (!fCommandLineFile.empty()) OpenDocumentFile(fCommandLineFile);
+        // Files handed over while the window was starting open after its own.
+        fHandOffTimer->start(0);
     }
     UpdateButtons();
 }
@@ -471,34 +490,64 @@ void TMainForm::DeleteTempDirs() {
 }
 
 bool TMainForm::StartHandOffServer(const QString& socketPath, QString* errorText) {
-    auto server = std::make_unique<THandOffServer>(socketPath);
+    auto server = std::make_unique<THandOffServer>(QFile::encodeName(socketPath).toStdString());
     if (!server->Listen(errorText)) return false;
-    connect(server.get(), &THandOffServer::DocumentRequested, this, &TMainForm::HandOffDocument);
-    fHandOffServer = std::move(server);
+    ReceiveHandOffs(std::move(server));
     return true;
 }
 
-void TMainForm::HandOffDocument(const QString& longFileName) {
+void TMainForm::ReceiveHandOffs(std::unique_ptr<THandOffServer> server) {
+    fHandOffServer = std::move(server);
+    // The socket's handler only queues; the opens run from the main loop.
+    connect(fHandOffServer.get(), &THandOffServer::RequestArrived, fHandOffTimer,
+            [this] { fHandOffTimer->start(0); });
+    fHandOffTimer->start(0);
+}
+
+void TMainForm::HandOffDocument(const std::string& fileName) {
+    fHandOffQueue.push_back({fileName, 0});
+    fHandOffTimer->start(0);
+}
+
+bool TMainForm::CanOpenHandedOffFiles() const {
+    // Not before the first activation has read the settings and opened the command line's file,
+    // and not once the window is closing.
+    if (fFirstActivate || !isVisible()) return false;
+    return fOpening == 0 && fPropertiesOpen == 0 && QApplication::activePopupWidget() == nullptr &&
+           OnlyNoticesAreModal();
+}
+
+void TMainForm::OpenHandedOffFiles() {
+    if (fHandOffServer)
+        while (std::optional<THandOffServer::TRequest> request = fHandOffServer->TakeRequest())
+            fHandOffQueue.push_back({std::move(request->FileName), request->Id});
+    if (fHandOffQueue.empty()) return;
+    if (!CanOpenHandedOffFiles()) {
+        // A dialog with a loop of its own is open, or the window is not ready: look again soon.
+        // A window that is closing answers the starts that wait as it ends.
+        if (isVisible()) fHandOffTimer->start(HandOffRetryMs);
+        return;
+    }
+    const TPendingOpen next = std::move(fHandOffQueue.front());
+    fHandOffQueue.pop_front();
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    if (fPropertiesOpen > 0) {
-        // The last file handed over opens when the properties dialogs are closed; the dialog
-        // stays in front, since it is what the user must close first.
-        fPendingHandOff = longFileName;
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            dialog->raise();
-            dialog->activateWindow();
-        }
-        return;
+    THandOffAnswer answer{true, {}};
+    if (!next.FileName.empty()) {
+        answer.Reason = OpenDocumentFile(next.FileName);
+        answer.Shown = answer.Reason.empty();
     }
-    OpenDocumentFile(longFileName.toStdString());
+    // As soon as the open has ended: a message box it left open is no reason to keep anyone waiting.
+    if (next.RequestId != 0 && fHandOffServer) fHandOffServer->Answer(next.RequestId, answer);
+    if (!fHandOffQueue.empty()) fHandOffTimer->start(0);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Opening files
 
-void TMainForm::OpenDocumentFile(const std::string& fileName) {
+std::string TMainForm::OpenDocumentFile(const std::string& fileName) {
+    const TOpening opening(fOpening);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(fileName), error);
     const std::string path = error ? fileName : absolute.lexically_normal().string();
@@ -510,16 +559,19 @@ void TMainForm::OpenDocumentFile(const std::string& fileName) {
     // What the viewer does not open is said and changes nothing, not even the print-preview pages.
     if (result.Status == TOpenStatus::osNotOpened || !IsOpenableFile(path)) {
         ShowErrorMessage(result.Error);
-        return;
+        return result.Error;
     }
     // Pages come only with a packed archive, also one whose drawing failed or is missing.
     fPrintPreviewPDFs = result.PrintPreviewPDFs;
     fCurrentPrintPreviewPDF = 0;
     if (GetFileType(path) == ftPackedDiagram) fUnpackLocation = result.UnpackFolder;
     // An archive of print pages alone is opened for its pages, without a word.
+    std::string refusal;
     if (result.Status == TOpenStatus::osFailed ||
-        (result.Status == TOpenStatus::osNoDrawing && fPrintPreviewPDFs.empty()))
-        ShowErrorMessage(result.Error);
+        (result.Status == TOpenStatus::osNoDrawing && fPrintPreviewPDFs.empty())) {
+        refusal = result.Error;
+        ShowErrorMessage(refusal);
+    }
     if (result.Opened()) {
         fPackageDrawings = result.PackageDrawings;
         fPackageFolder = result.UnpackFolder;
@@ -527,10 +579,12 @@ void TMainForm::OpenDocumentFile(const std::string& fileName) {
     }
     if (PrintPreviewShown()) ShowPrintPreviewPage(fCurrentPrintPreviewPDF);
     UpdateButtons();
+    return refusal;
 }
 
 void TMainForm::OpenPackageDrawing(size_t index) {
     if (index >= fPackageDrawings.size()) return;
+    const TOpening opening(fOpening);
     const std::string drawing = fPackageDrawings[index];
     bool loaded;
     {
@@ -676,19 +730,21 @@ void TMainForm::UpdateRecentFilesMenu() {
     const auto& entries = fRecentFiles.Entries();
     MenuRecentFiles->menuAction()->setEnabled(!entries.empty());
     for (size_t i = 0; i < entries.size(); ++i) {
-        const QString file = QString::fromStdString(entries[i].File);
+        const std::string fileName = entries[i].File;
+        const QString file = QString::fromStdString(fileName);
         // "&1 name": a key for each of the first nine, the folder in the tip.
         QAction* a = MenuRecentFiles->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
             QString::fromStdString(std::filesystem::path(entries[i].File).filename().string())));
         a->setToolTip(file);
         a->setStatusTip(file);
-        connect(a, &QAction::triggered, this, [this, file] { OpenDocumentFile(file.toStdString()); });
+        // The name as stored, byte for byte: the text shown may have lost what is not UTF-8.
+        connect(a, &QAction::triggered, this, [this, fileName] { OpenDocumentFile(fileName); });
     }
     MenuRecentFiles->setToolTipsVisible(true);
 }
 
-void TMainForm::FileIsDroppend(const QStringList& fileNames) {
-    if (fileNames.size() == 1) OpenDocumentFile(fileNames.front().toStdString());
+void TMainForm::FileIsDroppend(const std::vector<std::string>& fileNames) {
+    if (fileNames.size() == 1) OpenDocumentFile(fileNames.front());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -696,9 +752,15 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-    QStringList names;
-    for (const QUrl& url : event->mimeData()->urls())
-        names << url.toLocalFile();
+    std::vector<std::string> names;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        // The URL carries the name's bytes percent-encoded; decoded as text, a name that is not
+        // UTF-8 would lose them.
+        names.push_back(
+            url.isLocalFile()
+                ? QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString()
+                : std::string());
+    }
     event->acceptProposedAction();
     FileIsDroppend(names);
 }
@@ -758,10 +820,8 @@ void TMainForm::PropertiesActionExecute() {
         for (TSymbolObject* o : shown)
             ExecutePropertiesDialog(this, *o);
     }
-    if (fPropertiesOpen == 0 && !fPendingHandOff.isEmpty()) {
-        const QString next = std::exchange(fPendingHandOff, QString());
-        OpenDocumentFile(next.toStdString());
-    }
+    // Files handed over meanwhile open now.
+    if (fPropertiesOpen == 0 && !fHandOffQueue.empty()) fHandOffTimer->start(0);
 }
 
 void TMainForm::ShowDataSheetActionExecute() {

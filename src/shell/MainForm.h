@@ -15,6 +15,7 @@
 #include "shell/BOMPanel.h"
 #include "shell/RecentFiles.h"
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class TSaveWindowNew;
 class TSheetNavigator;
 class QLineEdit;
 class THandOffServer;
+class QTimer;
 
 // Folder (without trailing separator) of the drawing last loaded successfully; for a drawing
 // taken from a package, its unpack folder. Datasheets are looked for there first.
@@ -48,14 +50,20 @@ public:
     explicit TMainForm(std::string commandLineFile = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Every way of opening a file ends here; the type is told by the extension.
-    void OpenDocumentFile(const std::string& fileName);
+    // Every way of opening a file ends here; the type is told by the extension. FileName is
+    // bytes, as the system names the file. Returns why the file is not shown, as the message box
+    // says it, or "" when it is (a package of print pages alone counts as shown).
+    std::string OpenDocumentFile(const std::string& fileName);
     void DeleteTempDirs();
     // Listens for files handed over by later starts of the program and opens them here. False,
-    // with ErrorText set, when another viewer already listens on SocketPath.
+    // with ErrorText set, when another viewer holds the lock beside SocketPath.
     bool StartHandOffServer(const QString& socketPath, QString* errorText = nullptr);
-    // A file handed over by a later start: brought to the front and opened.
-    void HandOffDocument(const QString& longFileName);
+    // Opens the files Server receives, in the order they came, and answers each start.
+    void ReceiveHandOffs(std::unique_ptr<THandOffServer> server);
+    // A file handed over (bytes; "" only brings the window to the front): queued, and opened from
+    // the main loop once no dialog that runs its own loop is open (a properties dialog shows
+    // objects of the drawing shown, which an open would free).
+    void HandOffDocument(const std::string& fileName);
 
     // View.
     void DrawSymbolFile();
@@ -88,7 +96,7 @@ public:
     void PaintBoxMainDblClick();
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // Drop of local files: one file opens, more open nothing.
-    void FileIsDroppend(const QStringList& fileNames);
+    void FileIsDroppend(const std::vector<std::string>& fileNames);
 
     // State, for the shell's own parts and tests.
     TSymbolFile& SymbolFile() { return fSymbolFile; }
@@ -250,9 +258,19 @@ private:
 
     QToolBar* ToolBarMainForm = nullptr;
     TSheetNavigator* fSheetNavigator = nullptr;
-    // Properties dialogs open now, and the file handed over while they were.
+    // Properties dialogs open now, and opens under way: handed-over files wait for both.
     int fPropertiesOpen = 0;
-    QString fPendingHandOff;
+    int fOpening = 0;
+    // Files handed over and not opened yet; RequestId 0 for those no start waits on.
+    struct TPendingOpen {
+        std::string FileName;
+        quint64 RequestId = 0;
+    };
+    std::deque<TPendingOpen> fHandOffQueue;
+    QTimer* fHandOffTimer = nullptr;
+    // Opens the next handed-over file when nothing stands in the way, else looks again shortly.
+    void OpenHandedOffFiles();
+    bool CanOpenHandedOffFiles() const;
     int32_t fShownSheet = -1;
     // The files opened last with their views; the view shown is recorded for the opened file
     // only while it shows the drawing the open showed (not another drawing of its package).

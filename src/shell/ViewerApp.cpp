@@ -2,6 +2,7 @@
 
 #include "base/Translate.h"
 #include "document/DocumentOpener.h"
+#include "platform/HandOff.h"
 #include "platform/LargeHeapPages.h"
 #include "platform/QUAVGlobs.h"
 #include "qt/QtMessageBox.h"
@@ -19,15 +20,19 @@
 #include <iostream>
 
 int RunViewerWindow(int argc, char** argv, const std::string& file) {
-    // A viewer that runs already takes the file; this start ends without a window (and so
-    // without needing a display). A file that cannot be opened at all is said here too, and the
-    // window says it as well.
-    if (SendToRunningInstance(QString::fromStdString(file))) {
-        if (file.empty()) return 0;
-        const std::string refusal = RefusalBeforeOpening(file);
-        if (refusal.empty()) return 0;
-        std::cerr << "korvane-viewer: " << refusal << "\n";
+    // A viewer that runs already takes the file, and this start ends as that window's open went
+    // (without a window, and so without needing a display).
+    TViewerStart start = HandOffOrBecomeWindow(file);
+    switch (start.Kind) {
+    case TViewerStart::TKind::HandedOver:
+        if (start.Answer.Shown) return 0;
+        std::cerr << "korvane-viewer: " << start.Answer.Reason << "\n";
         return 1;
+    case TViewerStart::TKind::Failed:
+        std::cerr << "korvane-viewer: " << start.Error << "\n";
+        return 1;
+    case TViewerStart::TKind::Window:
+        break;
     }
 
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
@@ -37,7 +42,7 @@ int RunViewerWindow(int argc, char** argv, const std::string& file) {
     }
     // Whatever the window opens later (File > Open, a hand-off, a recent file) may be large, so the
     // window always runs on huge heap pages; the restart costs about 50 ms of a start that shows
-    // no window yet.
+    // no window yet. It drops the lock: the restarted start decides again.
     RestartWithLargeHeapPages(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ProgramName));
@@ -45,6 +50,16 @@ int RunViewerWindow(int argc, char** argv, const std::string& file) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/korvane-viewer.png")));
     // Docks and Wayland compositors find the launcher (and its icon) of the window by this name.
     QApplication::setDesktopFileName(QStringLiteral("org.korvane.KorvaneViewer"));
+
+    // Listening before anything can wait on the user (the language asked at the first start):
+    // later starts queue their files meanwhile instead of waiting for a socket.
+    auto handOffs = std::make_unique<THandOffServer>();
+    QString error;
+    if (!start.Lock)
+        std::cerr << "korvane-viewer: " << start.Error << "\n";
+    else if (!handOffs->Listen(&error, std::move(start.Lock)))
+        std::cerr << "korvane-viewer: " << error.toStdString() << "\n";
+
     ApplyStoredLanguage(true);
     InstallQtOwnTranslations(app);
 
@@ -61,11 +76,7 @@ int RunViewerWindow(int argc, char** argv, const std::string& file) {
     TScopedMessageBoxes useBoxes(boxes);
     TMainForm form(file);
     boxes.SetParent(&form);
-    QString error;
-    // Two viewers starting at the same moment: the later one still works, it only cannot
-    // receive files from later starts.
-    if (!form.StartHandOffServer(HandOffSocketPath(), &error))
-        std::cerr << "korvane-viewer: " << error.toStdString() << "\n";
+    form.ReceiveHandOffs(std::move(handOffs));
     form.show();
     return app.exec();
 }

@@ -30,6 +30,7 @@ TViewerSettings TViewerSettings::Read(const TViewerSettings& defaults,
 
 bool TViewerSettings::Write(const std::string& defaultDataSheetPath, const std::string& fileName,
                             std::string* errorText) const {
+    const TIniFileLock lock(fileName);
     TIniFile ini(fileName);
     ini.WriteBool(Section, "BlackBackground", BlackBackground);
     ini.WriteBool(Section, "ReverseMouseWheel", ReverseMouseWheel);

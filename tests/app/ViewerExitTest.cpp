@@ -75,9 +75,10 @@ public:
         UseLanguage("");
     }
     ~TViewer() {
-        if (fPid > 0) {
-            ::kill(fPid, SIGKILL);
-            ::waitpid(fPid, nullptr, 0);
+        if (fPid > 0) fOthers.push_back(fPid);
+        for (const pid_t pid : fOthers) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
         }
     }
     TViewer(const TViewer&) = delete;
@@ -110,6 +111,46 @@ public:
     // three signals start out with their default handling and unblocked, whatever this test
     // program was given: a shell ignores SIGINT for programs it starts in the background.
     void Start(const std::vector<std::string>& arguments, int stdoutFd = -1, int stderrFd = -1) {
+        fPid = Spawn(arguments, stdoutFd, stderrFd);
+    }
+
+    // Another start of the program in the same home, beside the one Start made; it is killed with
+    // this object should the test leave it running.
+    pid_t StartAnother(const std::vector<std::string>& arguments, int stderrFd = -1) {
+        const pid_t pid = Spawn(arguments, -1, stderrFd);
+        if (pid > 0) fOthers.push_back(pid);
+        return pid;
+    }
+    // Whether the start Pid has ended, with its wait status; false while it runs.
+    bool Ended(pid_t pid, int& status) {
+        if (::waitpid(pid, &status, WNOHANG) != pid) return false;
+        std::erase(fOthers, pid);
+        return true;
+    }
+
+    // A start that hands Arguments to the window and ends: its wait status (after the patience,
+    // -1), and what it said on stderr.
+    int HandOver(const std::vector<std::string>& arguments, std::string& said) {
+        const std::string errFile = Write("handover-stderr.txt", "");
+        const int fd = ::open(errFile.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        const pid_t pid = StartAnother(arguments, fd);
+        ::close(fd);
+        int status = -1;
+        if (!WaitUntil([&] { return Ended(pid, status); })) ADD_FAILURE() << "the start did not end";
+        said = ReadWholeFile(errFile);
+        return status;
+    }
+    // Whether the window listens for later starts (its socket is in the runtime folder).
+    fs::path Socket() const { return Folder("XDG_RUNTIME_DIR") / "korvane-viewer-RUR0033"; }
+    bool Listens() const { return fs::is_socket(Socket()); }
+    bool Running() {
+        int status = 0;
+        return fPid > 0 && ::waitpid(fPid, &status, WNOHANG) == 0;
+    }
+
+private:
+    pid_t Spawn(const std::vector<std::string>& arguments, int stdoutFd, int stderrFd) {
         std::vector<std::string> argv{KORVANE_VIEWER};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> argvPointers, envPointers;
@@ -134,13 +175,16 @@ public:
         posix_spawn_file_actions_init(&actions);
         if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
         if (stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
-        const int error = ::posix_spawn(&fPid, argv[0].c_str(), &actions, &attributes, argvPointers.data(),
+        pid_t pid = -1;
+        const int error = ::posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, argvPointers.data(),
                                         envPointers.data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
-        ASSERT_EQ(error, 0) << std::strerror(error);
+        EXPECT_EQ(error, 0) << std::strerror(error);
+        return error == 0 ? pid : -1;
     }
 
+public:
     // Names in the temporary folder, of unpack folders and of anything else.
     std::vector<std::string> TempEntries() const {
         std::vector<std::string> names;
@@ -180,6 +224,7 @@ private:
     TTempDir fHome;
     std::vector<std::string> fEnvironment;
     pid_t fPid = -1;
+    std::vector<pid_t> fOthers;
 };
 
 TEST(ViewerExit, ASignalClosesTheWindowAsExitDoesAndItsUnpackFolderGoes) {
@@ -231,6 +276,118 @@ TEST(ViewerExit, ASignalEndsABlockedJobAndItsUnpackFolderGoes) {
         ::close(pipeFds[0]);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << DescribeStatus(status);
         EXPECT_EQ(viewer.TempEntries(), std::vector<std::string>{}) << "the temporary folder keeps something";
+    }
+}
+
+// The window is up and takes files from later starts.
+void StartWindow(TViewer& viewer, const std::vector<std::string>& arguments) {
+    viewer.Start(arguments);
+    ASSERT_TRUE(WaitUntil([&] { return viewer.Listens(); })) << "the window does not listen";
+}
+
+// A start that hands its file over ends as the window's open went: 0 shown, 1 with the window's
+// reason, whether the window could not find, read or take the file. File names are bytes: a
+// Latin-1 name from an old archive opens like any other.
+TEST(ViewerHandOff, AStartEndsAsTheWindowsOpenWent) {
+    TViewer viewer;
+    StartWindow(viewer, {KORVANE_SAMPLES "/pump-unit.kdf"});
+    const std::string drawing = ReadWholeFile(KORVANE_SAMPLES "/hydraulic-circuit.kdf");
+    const struct {
+        std::vector<std::string> Arguments;
+        int Status;
+        std::string Says; // on stderr; "" for nothing at all
+    } cases[] = {
+        {{viewer.Write("good.kdf", drawing)}, 0, ""},
+        {{}, 0, ""},
+        {{viewer.Write("Pl\xE4ne/\xE9tage.kdf", drawing)}, 0, ""},
+        {{viewer.Write("empty.kdf", "")}, 1, "is not a drawing file"},
+        {{viewer.Write("letter.kdf", "Dear reader,\nthis is a letter.\n")}, 1, "is not a drawing file"},
+        {{viewer.Write("notes.txt", "some text\n")}, 1, "is not a file type the viewer opens"},
+        {{viewer.Write("broken.zip", "PK\x03\x04 cut short")}, 1, "broken.zip"},
+        {{(viewer.Folder("HOME") / "missing.kdf").string()}, 1, "does not exist"},
+        {{(viewer.Folder("HOME") / "\xE9t\xE9.kdf").string()},
+         1,
+         "The file \"" + (viewer.Folder("HOME") / "\xE9t\xE9.kdf").string() + "\" does not exist."},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.Arguments.empty() ? "no file" : c.Arguments.front();
+        std::string said;
+        const int status = viewer.HandOver(c.Arguments, said);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.Status)
+            << what << ": " << DescribeStatus(status);
+        if (c.Says.empty())
+            EXPECT_EQ(said, "") << what;
+        else
+            EXPECT_NE(said.find("korvane-viewer: "), std::string::npos) << what << ": " << said;
+        EXPECT_NE(said.find(c.Says), std::string::npos) << what << ": " << said;
+    }
+    // The window went through it all and ends as ever.
+    const int status = viewer.EndWith(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DescribeStatus(status);
+}
+
+// Starts at the same moment: one becomes the window, the others hand their files to it.
+TEST(ViewerHandOff, StartsAtTheSameMomentMakeOneWindow) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TViewer viewer;
+        std::vector<pid_t> starts;
+        for (const char* sample : {"/pump-unit.kdf", "/hydraulic-circuit.kdf", "/multi-sheet.kdf"})
+            starts.push_back(viewer.StartAnother({std::string(KORVANE_SAMPLES) + sample}));
+        std::vector<int> statuses;
+        // All but the window end by themselves.
+        EXPECT_TRUE(WaitUntil([&] {
+            for (auto it = starts.begin(); it != starts.end();) {
+                int status = 0;
+                if (viewer.Ended(*it, status)) {
+                    statuses.push_back(status);
+                    it = starts.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            return starts.size() <= 1 && viewer.Listens();
+        }));
+        ASSERT_EQ(starts.size(), 1u) << "windows running";
+        for (const int status : statuses)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DescribeStatus(status);
+        ::kill(starts.front(), SIGTERM);
+        int status = 0;
+        EXPECT_TRUE(WaitUntil([&] { return viewer.Ended(starts.front(), status); }));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DescribeStatus(status);
+    }
+}
+
+// A cleaner of the temporary folder (or a user) removes the window's socket: the window listens
+// again, and the next start still hands its file over rather than opening a window of its own.
+TEST(ViewerHandOff, AfterItsSocketWasRemovedTheWindowStillTakesFiles) {
+    TViewer viewer;
+    StartWindow(viewer, {KORVANE_SAMPLES "/pump-unit.kdf"});
+    ASSERT_TRUE(fs::remove(viewer.Socket()));
+    std::string said;
+    const int status = viewer.HandOver({KORVANE_SAMPLES "/hydraulic-circuit.kdf"}, said);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DescribeStatus(status) << ": " << said;
+    EXPECT_TRUE(viewer.Listens());
+    EXPECT_TRUE(viewer.Running());
+}
+
+// The window tells of a file handed over that it cannot show in a message box; a signal while that
+// box is open ends the window as cleanly as without it, its unpack folder gone.
+TEST(ViewerExit, ASignalWithTheBoxOfAFailedHandOffOpenEndsTheWindowCleanly) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(SignalName(signalNumber));
+        TViewer viewer;
+        StartWindow(viewer, {viewer.MakePackage("pack.zip", "plan.kdf", KORVANE_SAMPLES "/pump-unit.kdf")});
+        ASSERT_TRUE(WaitUntil([&] { return viewer.HasUnpackFolder(); })) << "no unpack folder appeared";
+        std::string said;
+        // The answer comes when the open has ended, not when the box is closed: nobody closes it.
+        const int handOff = viewer.HandOver({viewer.Write("empty.kdf", "")}, said);
+        EXPECT_TRUE(WIFEXITED(handOff) && WEXITSTATUS(handOff) == 1) << DescribeStatus(handOff);
+
+        const int status = viewer.EndWith(signalNumber);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DescribeStatus(status);
+        EXPECT_EQ(viewer.TempEntries(), std::vector<std::string>{}) << "the temporary folder keeps something";
+        EXPECT_FALSE(viewer.Listens()) << "the socket goes with the window";
     }
 }
 

@@ -1,5 +1,5 @@
-// Hand-off of a file from a second start to the running viewer.
-#include "platform/HandOff.h"
+// The window's end of the hand-off: what later starts send is queued, each start gets the answer
+// to its own request, and a start that went away, a stranger or a removed socket harm nothing.
 #include "qt/SingleInstance.h"
 
 #include <gmock/gmock.h>
@@ -7,181 +7,145 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <atomic>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <future>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
+#include "support/TempFiles.h"
+
 namespace fs = std::filesystem;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
+using namespace std::chrono_literals;
 
 namespace {
 
-class THandOffTest : public ::testing::Test {
+class THandOffServerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kvhandoffXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Root = pattern;
-        fs::create_directories(Root / "sub");
-        std::ofstream(Root / "sub/plan \xC3\xA9.kdf") << "x";
-        Socket = QString::fromStdString((Root / "RUR0033").string());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(Root, ignored);
-    }
-
     // Runs the event loop until Done holds; the deadline only keeps a broken build from hanging.
     static void ProcessUntil(const std::function<bool()>& done) {
         QDeadlineTimer deadline(20000);
         while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-
-    // Sends from another thread, as a second process would, while this thread runs the loop.
-    bool SendAndWait(const QString& argument, std::vector<std::string>& opened, size_t expected) {
-        std::atomic<bool> sent = false, finished = false;
-        std::thread sender([&] {
-            sent = SendToRunningInstance(argument, Socket);
-            finished = true;
-        });
-        ProcessUntil([&] { return finished && opened.size() >= expected; });
-        sender.join();
-        QCoreApplication::processEvents();
-        return sent;
+    // A later start, in a thread as another process would run it.
+    std::future<TViewerStart> Start(const std::string& file) {
+        return std::async(std::launch::async, [this, file] { return HandOffOrBecomeWindow(file, Socket); });
+    }
+    // The start's outcome, with the window's loop running meanwhile.
+    static TViewerStart Outcome(std::future<TViewerStart>& start) {
+        ProcessUntil([&] { return start.wait_for(0s) == std::future_status::ready; });
+        return start.get();
+    }
+    // Waits for the next request the server queues.
+    static THandOffServer::TRequest NextRequest(THandOffServer& server) {
+        std::optional<THandOffServer::TRequest> request;
+        ProcessUntil([&] { return (request = server.TakeRequest()).has_value(); });
+        EXPECT_TRUE(request.has_value());
+        return request.value_or(THandOffServer::TRequest{});
+    }
+    // A raw connection that sends Bytes and leaves.
+    void SendAndLeave(const std::string& bytes) const {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(Socket.begin(), Socket.end(), address.sun_path);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+        ::close(fd);
     }
 
     int Argc = 1;
-    char Name[16] = "test_shell";
+    char Name[16] = "test_qt";
     char* Argv[2] = {Name, nullptr};
     QCoreApplication App{Argc, Argv};
-    fs::path Root;
-    QString Socket;
+    TTempDir Dir;
+    std::string Socket = Dir.File("korvane-viewer-RUR0033");
 };
-
-std::vector<THandOffMessage> Chars(std::u16string text) {
-    std::vector<THandOffMessage> m{{1025, 0}};
-    for (char16_t c : text)
-        m.push_back({1026, c});
-    m.push_back({1026, 0});
-    return m;
-}
 
 } // namespace
 
-TEST(HandOffMessages, OneCodeUnitPerMessage) {
-    EXPECT_EQ(HandOffMessages("/a/\xC3\xA9"), Chars(u"/a/\u00e9"));
-    EXPECT_EQ(HandOffMessages("\xF0\x9D\x84\x9E"), Chars(u"\U0001D11E")); // a surrogate pair
-    EXPECT_EQ(HandOffMessages(""), Chars(u""));
-    EXPECT_EQ(HandOffMessages(std::string("ab\0cd", 5)), Chars(u"ab"));
-
-    // The wire form survives arbitrary splits.
-    const std::vector<THandOffMessage> sent = HandOffMessages("/x/\xC3\xA9.kdf");
-    const std::string bytes = EncodeHandOff(sent);
-    std::string pending;
-    std::vector<THandOffMessage> received;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        pending += bytes.substr(i, 3);
-        DecodeHandOff(pending, received);
-    }
-    EXPECT_EQ(received, sent);
-    EXPECT_THAT(pending, IsEmpty());
-}
-
-TEST(HandOffReceiver, HandsOnEveryCompletePath) {
-    const fs::path folder = fs::temp_directory_path();
-    std::string pattern = (folder / "kvrecvXXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string file = pattern + "/plan.kdf";
-    std::ofstream(file) << "x";
-
-    std::vector<std::string> opened;
-    THandOffReceiver receiver([&](const std::string& path) { opened.push_back(path); });
-    const auto feed = [&](const std::vector<THandOffMessage>& messages) {
-        for (const THandOffMessage& m : messages)
-            EXPECT_TRUE(receiver.ApplicationMessage(m.Msg, m.WParam));
-    };
-
-    EXPECT_FALSE(receiver.ApplicationMessage(15, 0)); // not ours: normal processing goes on
-    feed(HandOffMessages(pattern + "/./plan.kdf"));
-    EXPECT_EQ(receiver.ReceiveMessage(), pattern + "/./plan.kdf"); // kept until the next start
-    feed(HandOffMessages(pattern + "/missing.kdf"));
-    feed(HandOffMessages(""));
-    EXPECT_EQ(receiver.ReceiveMessage(), "");
-    // A path longer than any file system takes is dropped whole, not grown without end.
-    std::vector<THandOffMessage> flood{{1025, 0}};
-    for (char c : file)
-        flood.push_back({1026, static_cast<uint32_t>(c)});
-    flood.insert(flood.end(), HandOffMaxPathUnits, {1026, '/'});
-    flood.push_back({1026, 0});
-    feed(flood);
-    EXPECT_EQ(receiver.ReceiveMessage().size(), HandOffMaxPathUnits);
-
-    // A missing file is handed on as received, for the window to say so.
-    EXPECT_THAT(opened, ElementsAre(file, pattern + "/missing.kdf"));
-    fs::remove_all(pattern);
-}
-
-TEST_F(THandOffTest, SecondStartHandsItsFileToTheRunningViewer) {
+TEST_F(THandOffServerTest, EachStartGetsTheAnswerToItsOwnRequest) {
     THandOffServer server(Socket);
     QString error;
     ASSERT_TRUE(server.Listen(&error)) << error.toStdString();
-    std::vector<std::string> opened;
-    QObject::connect(&server, &THandOffServer::DocumentRequested,
-                     [&](const QString& path) { opened.push_back(path.toStdString()); });
-
-    // A relative argument means the sender's current folder, not the receiver's.
-    const fs::path old = fs::current_path();
-    fs::current_path(Root);
-    const bool sent = SendAndWait(QString::fromUtf8("sub/plan \xC3\xA9.kdf"), opened, 1);
-    fs::current_path(old);
-    EXPECT_TRUE(sent);
-    EXPECT_TRUE(SendAndWait(QString(), opened, 1)); // no argument: nothing to open
-    EXPECT_THAT(opened, ElementsAre((Root / "sub/plan \xC3\xA9.kdf").string()));
-
-    // A second viewer does not take the socket over from the running one.
+    // A second window cannot take the name while this one holds the lock.
     THandOffServer second(Socket);
     EXPECT_FALSE(second.Listen(&error));
-    EXPECT_TRUE(SendAndWait(QString::fromStdString((Root / "sub/plan \xC3\xA9.kdf").string()), opened, 2));
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(error.toStdString(), "Another viewer is already running.");
+
+    std::future<TViewerStart> first = Start("/drawings/pl\xE4n.kdf");
+    const THandOffServer::TRequest firstRequest = NextRequest(server);
+    std::future<TViewerStart> later = Start("/drawings/other.kdf");
+    const THandOffServer::TRequest laterRequest = NextRequest(server);
+    EXPECT_EQ(firstRequest.FileName, "/drawings/pl\xE4n.kdf");
+    EXPECT_EQ(laterRequest.FileName, "/drawings/other.kdf");
+    // Answered in another order than asked: each answer still finds its own start.
+    server.Answer(laterRequest.Id, {true, ""});
+    server.Answer(firstRequest.Id, {false, "The file does not exist."});
+    const TViewerStart firstOutcome = Outcome(first), laterOutcome = Outcome(later);
+    EXPECT_EQ(firstOutcome.Kind, TViewerStart::TKind::HandedOver) << firstOutcome.Error;
+    EXPECT_EQ(firstOutcome.Answer, (THandOffAnswer{false, "The file does not exist."}));
+    EXPECT_EQ(laterOutcome.Answer, (THandOffAnswer{true, ""}));
 }
 
-TEST_F(THandOffTest, SocketLeftByACrashDoesNotBlockTheNextStart) {
-    // What a viewer that died leaves: a bound socket file nobody listens on.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = Socket.toStdString();
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    std::copy(path.begin(), path.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-    ASSERT_TRUE(fs::exists(path));
-
-    EXPECT_FALSE(SendToRunningInstance(QStringLiteral("/x.kdf"), Socket, 500));
+TEST_F(THandOffServerTest, AStartThatLeftOrAStrangerHarmsNothing) {
     THandOffServer server(Socket);
-    QString error;
-    ASSERT_TRUE(server.Listen(&error)) << error.toStdString();
-    std::vector<std::string> opened;
-    QObject::connect(&server, &THandOffServer::DocumentRequested,
-                     [&](const QString& p) { opened.push_back(p.toStdString()); });
-    EXPECT_TRUE(SendAndWait(QString::fromStdString((Root / "sub/plan \xC3\xA9.kdf").string()), opened, 1));
-    EXPECT_EQ(opened.size(), 1u);
+    ASSERT_TRUE(server.Listen());
+    // A request whose start is gone before the window answers: the answer finds nothing.
+    SendAndLeave(EncodeHandOffRequest("/gone.kdf"));
+    const THandOffServer::TRequest gone = NextRequest(server);
+    EXPECT_EQ(gone.FileName, "/gone.kdf");
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    server.Answer(gone.Id, {true, ""});
+    server.Answer(gone.Id + 1000, {true, ""});
+    // Bytes that are no request are dropped with their connection.
+    SendAndLeave("GET / HTTP/1.1\r\n\r\n");
+    SendAndLeave(EncodeHandOffRequest(std::string(HandOffMaxPayload + 1, 'x')));
+    std::future<TViewerStart> start = Start("/next.kdf");
+    const THandOffServer::TRequest next = NextRequest(server);
+    EXPECT_EQ(next.FileName, "/next.kdf");
+    EXPECT_FALSE(server.TakeRequest().has_value()) << "nothing was queued for the strangers";
+    server.Answer(next.Id, {true, ""});
+    EXPECT_EQ(Outcome(start).Kind, TViewerStart::TKind::HandedOver);
 }
 
-TEST(HandOffSocket, NothingListeningMeansNoHandOff) {
-    EXPECT_FALSE(
-        SendToRunningInstance(QStringLiteral("/x.kdf"), QStringLiteral("/nonexistent/RUR0033"), 500));
-    // Outside a runtime folder the name carries the user id, so users never share one.
+// A cleaner of the temporary folder, or a user, removes the socket: the window notices and listens
+// again, so the next start still hands over instead of opening a window of its own.
+TEST_F(THandOffServerTest, ARemovedSocketIsListenedOnAgain) {
+    THandOffServer server(Socket);
+    ASSERT_TRUE(server.Listen());
+    ASSERT_TRUE(fs::remove(Socket));
+    std::future<TViewerStart> start = Start("/plan.kdf");
+    const THandOffServer::TRequest request = NextRequest(server);
+    EXPECT_EQ(request.FileName, "/plan.kdf");
+    server.Answer(request.Id, {true, ""});
+    const TViewerStart outcome = Outcome(start);
+    EXPECT_EQ(outcome.Kind, TViewerStart::TKind::HandedOver) << outcome.Error;
+    EXPECT_TRUE(fs::is_socket(Socket));
+}
+
+// A window that ends while starts wait for it tells them so, rather than leaving them to become
+// windows while the session ends.
+TEST_F(THandOffServerTest, AWindowThatEndsAnswersTheStartsThatWait) {
+    auto server = std::make_unique<THandOffServer>(Socket);
+    ASSERT_TRUE(server->Listen());
+    std::future<TViewerStart> start = Start("/plan.kdf");
+    NextRequest(*server);
+    server.reset();
+    const TViewerStart outcome = Outcome(start);
+    EXPECT_EQ(outcome.Kind, TViewerStart::TKind::HandedOver) << outcome.Error;
+    EXPECT_EQ(outcome.Answer, (THandOffAnswer{false, "The viewer ended before it opened the file."}));
+    EXPECT_FALSE(fs::exists(Socket)) << "the socket goes with the window";
+}
+
+TEST(HandOffSocket, OutsideARuntimeFolderTheNameCarriesTheUserId) {
     const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     qunsetenv("XDG_RUNTIME_DIR");
-    EXPECT_TRUE(HandOffSocketPath().endsWith(QStringLiteral("RUR0033-") + QString::number(::getuid())));
+    EXPECT_THAT(HandOffSocketPath(),
+                ::testing::EndsWith("korvane-viewer-RUR0033-" + std::to_string(::getuid())));
     if (wasSet) qputenv("XDG_RUNTIME_DIR", saved);
 }

@@ -11,11 +11,13 @@
 #include "datasheets/ProxyServerSettings.h"
 #include "document/DrawingView.h"
 #include "packages/QuavZip.h"
+#include "platform/HandOff.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenWith.h"
 #include "platform/QUAVGlobs.h"
 #include "qt/SingleInstance.h"
 #include "shell/AboutBox.h"
+#include "shell/RecentFiles.h"
 #include "shell/SaveCursors.h"
 #include "support/PrivateHome.h"
 #include "support/TempFiles.h"
@@ -48,6 +50,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -134,6 +137,15 @@ protected:
         QWidget* w = Form->PaintBox();
         QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, mods);
         QApplication::sendEvent(w, &e);
+    }
+    // A later start handing File over to the window listening on Socket, in a thread as another
+    // process would, while the window's loop runs.
+    static TViewerStart HandOver(const std::string& file, const QString& socket) {
+        std::future<TViewerStart> start = std::async(std::launch::async, [file, path = socket.toStdString()] {
+            return HandOffOrBecomeWindow(file, path);
+        });
+        ProcessUntil([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return start.get();
     }
     void Click(QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         Mouse(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, mods);
@@ -235,17 +247,7 @@ TEST_F(MainFormTest, FilesThatCannotBeShownAreSaidOnEveryRoute) {
         {Dir.Write("notes.txt", whole), "is not a file type the viewer opens"},
         {Dir.File("missing.kdf"), "does not exist"},
     };
-    const auto handOver = [&](const std::string& file) {
-        std::atomic<bool> done = false;
-        std::thread sender([&] {
-            SendToRunningInstance(QString::fromStdString(file), socket);
-            done = true;
-        });
-        ProcessUntil([&] { return done.load(); });
-        sender.join();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    };
+    const auto handOver = [&](const std::string& file) { return HandOver(file, socket); };
     const auto drop = [&](const std::string& file) {
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
@@ -266,7 +268,11 @@ TEST_F(MainFormTest, FilesThatCannotBeShownAreSaidOnEveryRoute) {
                 ProcessUntil([&] { return !Boxes.Messages.empty() || !started->FileName().empty(); });
                 window = started.get();
             } else if (route == std::string("hand-off")) {
-                handOver(f.File);
+                // The start that handed the file over hears what the window said.
+                const TViewerStart start = handOver(f.File);
+                EXPECT_EQ(start.Kind, TViewerStart::TKind::HandedOver) << start.Error;
+                EXPECT_EQ(start.Answer.Shown, f.Says.empty()) << f.File;
+                EXPECT_THAT(start.Answer.Reason, HasSubstr(f.Says)) << f.File;
             } else {
                 drop(f.File);
             }
@@ -327,32 +333,37 @@ TEST_F(MainFormTest, DropOpensOneFileAndNothingWhenSeveralAreDropped) {
 TEST_F(MainFormTest, HandedOverPathsOpenWhenTheyNameAFile) {
     const QString socket = QString::fromStdString(Dir.File("RUR0033"));
     ASSERT_TRUE(Form->StartHandOffServer(socket));
-    const auto send = [&](const std::string& path) {
-        std::atomic<bool> done = false, sent = false;
-        std::thread sender([&] {
-            sent = SendToRunningInstance(QString::fromStdString(path), socket);
-            done = true;
-        });
-        ProcessUntil([&] { return done.load(); });
-        sender.join();
-        // The receiver reads in its own time: let it drain the socket.
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return sent.load();
-    };
     std::string deep = "handed";
     while (Dir.File(deep).size() < 300)
         deep += "/another-long-folder-name";
     const std::string longName = Drawing(deep + "/plan.kdf");
-    ASSERT_TRUE(send(longName));
-    EXPECT_EQ(Form->FileName(), longName);
-    ASSERT_TRUE(send(""));
-    EXPECT_EQ(Form->FileName(), longName);
-    EXPECT_THAT(Boxes.Messages, IsEmpty());
-    ASSERT_TRUE(send(Dir.File("missing.kdf")));
-    EXPECT_EQ(Form->FileName(), longName);
-    ASSERT_EQ(Boxes.Messages.size(), 1u);
-    EXPECT_EQ(Boxes.Messages[0].Text, "The file \"" + Dir.File("missing.kdf") + "\" does not exist.");
+    // A name from an old archive in Latin-1: no valid UTF-8, yet it names its file.
+    const std::string latin1Name = Drawing("Pl\xE4ne/\xE9tage.kdf");
+    const struct {
+        std::string File;
+        std::string Shows;  // what the window shows after
+        std::string Reason; // the answer's, "" when shown
+    } cases[] = {
+        {longName, longName, ""},
+        {"", longName, ""}, // no file: the window only comes to the front
+        {latin1Name, latin1Name, ""},
+        {Dir.File("missing.kdf"), latin1Name, "The file \"" + Dir.File("missing.kdf") + "\" does not exist."},
+    };
+    for (const auto& c : cases) {
+        Boxes.Messages.clear();
+        const TViewerStart start = HandOver(c.File, socket);
+        ASSERT_EQ(start.Kind, TViewerStart::TKind::HandedOver) << start.Error;
+        EXPECT_EQ(start.Answer, (THandOffAnswer{c.Reason.empty(), c.Reason})) << c.File;
+        EXPECT_EQ(Form->FileName(), c.Shows) << c.File;
+        if (c.Reason.empty()) {
+            EXPECT_THAT(Boxes.Messages, IsEmpty()) << c.File;
+        } else {
+            ASSERT_EQ(Boxes.Messages.size(), 1u);
+            EXPECT_EQ(Boxes.Messages[0].Text, c.Reason);
+        }
+    }
+    // Shown with what cannot be read as text replaced, opened by its bytes.
+    EXPECT_EQ(Form->windowTitle(), QChar(0xFFFD) + QStringLiteral("tage.kdf - KorvaneViewer"));
     // A second viewer cannot take the name while this one listens.
     TMainForm second;
     EXPECT_FALSE(second.StartHandOffServer(socket));
@@ -605,6 +616,70 @@ TEST_F(MainFormTest, RecentFilesComeBackAsTheyWereLeft) {
     EXPECT_DOUBLE_EQ(Form->SymbolCanvas().fZoom, whole);
 }
 
+// Two viewers of one user (one on another display, or one that was the window before this one)
+// each keep the list: what one wrote survives the other's writing, newest opening first, and each
+// keeps the view it left its own files in.
+TEST(RecentFiles, TwoViewersWritingTheListKeepEachOthersFiles) {
+    TTempDir dir;
+    const std::string ini = dir.File("Ini/viewer.ini");
+    // Openings in different milliseconds, as a user makes them.
+    const auto nextMillisecond = [] {
+        const auto now = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+        };
+        const auto start = now();
+        while (now() == start) {
+        }
+    };
+    const auto files = [](const TRecentFiles& list) {
+        std::vector<std::string> names;
+        for (const TRecentFiles::TEntry& e : list.Entries())
+            names.push_back(e.File);
+        return names;
+    };
+    TRecentFiles first, second;
+    first.Load(ini);
+    second.Load(ini);
+    first.Opened("/a.kdf");
+    ASSERT_TRUE(first.Save(ini));
+    nextMillisecond();
+    second.Opened("/b.kdf");
+    ASSERT_TRUE(second.Save(ini));
+    EXPECT_THAT(files(second), ElementsAre("/b.kdf", "/a.kdf")) << "the other viewer's file is listed too";
+    nextMillisecond();
+    first.Opened("/c.kdf");
+    first.LeftAt("/a.kdf", TViewPlace{2.5, TPoint(10, 20)}, 1);
+    ASSERT_TRUE(first.Save(ini));
+    // The last to end writes a list that knows nothing of /c.kdf or of the view of /a.kdf.
+    second.LeftAt("/b.kdf", TViewPlace{4, TPoint(-5, 7)}, -1);
+    ASSERT_TRUE(second.Save(ini));
+
+    TRecentFiles after;
+    after.Load(ini);
+    EXPECT_THAT(files(after), ElementsAre("/c.kdf", "/b.kdf", "/a.kdf"));
+    const TRecentFiles::TEntry* a = after.Find("/a.kdf");
+    ASSERT_TRUE(a && a->View);
+    EXPECT_EQ(a->View->Zoom, 2.5);
+    EXPECT_EQ(a->Sheet, 1);
+    const TRecentFiles::TEntry* b = after.Find("/b.kdf");
+    ASSERT_TRUE(b && b->View);
+    EXPECT_EQ(b->View->Centre, TPoint(-5, 7));
+
+    // Eight newer openings elsewhere push an old file off, also from the list of a viewer that
+    // still holds it.
+    for (int i = 0; i < 8; ++i) {
+        nextMillisecond();
+        first.Opened("/new" + std::to_string(i) + ".kdf");
+    }
+    ASSERT_TRUE(first.Save(ini));
+    ASSERT_TRUE(second.Save(ini));
+    after.Load(ini);
+    EXPECT_EQ(after.Entries().size(), TRecentFiles::MaxFiles);
+    EXPECT_EQ(after.Find("/b.kdf"), nullptr);
+    EXPECT_EQ(files(after).front(), "/new7.kdf");
+}
+
 // View > Bill of Materials lists every record the BOM shows, sorts by any column (numbers as
 // numbers), follows the units, and a click on a row selects and zooms to its component.
 TEST_F(MainFormTest, BOMPanelListsSortsAndShowsComponents) {
@@ -853,7 +928,10 @@ TEST_F(MainFormTest, AFileHandedOverDuringThePropertiesOpensAfterThem) {
     std::string shownWhileOpen;
     bool dialogStayed = false;
     QTimer::singleShot(50, [&] {
-        Form->HandOffDocument(QString::fromStdString(next));
+        Form->HandOffDocument(next);
+        // The window's loop runs under the dialog: the queued open is tried, and must wait.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         shownWhileOpen = Form->FileName();
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         dialogStayed = dlg != nullptr;
@@ -863,6 +941,7 @@ TEST_F(MainFormTest, AFileHandedOverDuringThePropertiesOpensAfterThem) {
     Form->PropertiesAction->trigger();
     EXPECT_TRUE(dialogStayed);
     EXPECT_NE(shownWhileOpen, next);
+    ProcessUntil([&] { return Form->FileName() == next; });
     EXPECT_EQ(Form->FileName(), next);
     EXPECT_THAT(Boxes.Messages, IsEmpty());
 }

@@ -3,6 +3,7 @@
 #include "shell/MainForm.h"
 
 #include "TestObjects.h"
+#include "packages/QuavZip.h"
 #include "platform/MessageBox.h"
 #include "support/PrivateHome.h"
 #include "support/TempFiles.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -454,6 +457,168 @@ TEST(ViewerWindow, AltEnterShowsTheConfigurableValvesOrderingCode) {
     ASSERT_TRUE(dump.waitForFinished(15000));
     EXPECT_TRUE(dump.readAllStandardOutput().contains("\"OrderingCode\": \"DV06-43C-24DC\""));
     EXPECT_TRUE(boxes.Messages.empty());
+}
+
+// The real program in a window of its own, in folders of its own, and the later starts that hand
+// it files.
+class TViewerProcess {
+public:
+    TViewerProcess() {
+        fEnvironment = QProcessEnvironment::systemEnvironment();
+        for (const char* var :
+             {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "TMPDIR"}) {
+            fs::create_directories(fDir.File(var));
+            fs::permissions(fDir.File(var), fs::perms::owner_all, fs::perm_options::replace);
+            fEnvironment.insert(QString::fromLatin1(var), QString::fromStdString(fDir.File(var)));
+        }
+        fEnvironment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        fEnvironment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        // English chosen already: the first start would ask.
+        fDir.Write("XDG_CONFIG_HOME/QUAV/KorvaneViewer/Ini/korvane-viewer.ini", "[Main]\nLanguage=\n");
+        Window.setProcessEnvironment(fEnvironment);
+    }
+    ~TViewerProcess() {
+        if (Window.state() != QProcess::NotRunning) {
+            Window.kill();
+            Window.waitForFinished(5000);
+        }
+    }
+    TViewerProcess(const TViewerProcess&) = delete;
+    TViewerProcess& operator=(const TViewerProcess&) = delete;
+
+    std::string Write(const std::string& name, const std::string& content) const {
+        return fDir.Write(name, content);
+    }
+    std::string File(const std::string& name) const { return fDir.File(name); }
+    std::vector<std::string> TempEntries() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(fDir.File("TMPDIR")))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    // Starts the window on File and waits until it shows it.
+    void StartOn(const std::string& file) {
+        Window.start(QStringLiteral(KORVANE_VIEWER), {QFile::decodeName(file.c_str())});
+        ASSERT_TRUE(Window.waitForStarted());
+        ASSERT_TRUE(WaitForTitle(fs::path(file).filename().string()));
+    }
+    // Waits for the window's title to begin with Name (a package's names its drawing after it).
+    bool WaitForTitle(const std::string& name) {
+        return WaitUntil([&] { return !Windows(QString::fromStdString("^" + name)).isEmpty(); });
+    }
+    // The visible windows whose name matches Pattern.
+    static QList<QByteArray> Windows(const QString& pattern) {
+        QList<QByteArray> ids;
+        for (const QByteArray& line :
+             RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern}).split('\n'))
+            if (!line.trimmed().isEmpty()) ids << line.trimmed();
+        return ids;
+    }
+    static bool WaitUntil(const std::function<bool()>& done) {
+        QDeadlineTimer deadline(20000);
+        while (!done()) {
+            if (deadline.hasExpired()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return true;
+    }
+    // A later start handing File over; its exit code (-1 when it crashed or did not end), and what
+    // it said on stderr.
+    int HandOver(const std::string& file, std::string& said) {
+        QProcess start;
+        start.setProcessEnvironment(fEnvironment);
+        start.start(QStringLiteral(KORVANE_VIEWER), {QFile::decodeName(file.c_str())});
+        WaitUntil([&] { return start.state() == QProcess::NotRunning || start.waitForFinished(10); });
+        said = start.readAllStandardError().toStdString();
+        return start.state() == QProcess::NotRunning && start.exitStatus() == QProcess::NormalExit
+                   ? start.exitCode()
+                   : -1;
+    }
+
+    QProcess Window;
+
+private:
+    TTempDir fDir;
+    QProcessEnvironment fEnvironment;
+};
+
+// The error box of a file handed over that cannot be shown is closed by the user, three times over;
+// the window lives on and shows the next good file it is handed.
+TEST(ViewerWindowHandOff, ClosingTheBoxesOfFailedHandOffsKeepsTheWindow) {
+    TViewerProcess viewer;
+    viewer.StartOn(KORVANE_SAMPLES "/pump-unit.kdf");
+    const struct {
+        std::string File;
+        const char* Says;
+    } bad[] = {
+        {viewer.File("missing.kdf"), "does not exist"},
+        {viewer.Write("empty.kdf", ""), "is not a drawing file"},
+        {viewer.Write("notes.txt", "some text\n"), "is not a file type the viewer opens"},
+    };
+    for (const auto& b : bad) {
+        std::string said;
+        // The answer comes as the open ends, with the box still open.
+        EXPECT_EQ(viewer.HandOver(b.File, said), 1) << b.File;
+        EXPECT_NE(said.find(b.Says), std::string::npos) << said;
+        ASSERT_TRUE(TViewerProcess::WaitUntil([] { return !TViewerProcess::Windows("^Error").isEmpty(); }))
+            << "no error box for " << b.File;
+        const QString box = QString::fromLatin1(TViewerProcess::Windows("^Error").front());
+        // A real key press and release: a key sent to the box alone (XSendEvent) arrives without
+        // its release, which leaves Qt's keyboard state in doubt.
+        Xdo({"windowfocus", "--sync", box});
+        Xdo({"key", "Return"});
+        EXPECT_TRUE(TViewerProcess::WaitUntil([] { return TViewerProcess::Windows("^Error").isEmpty(); }))
+            << "the box did not close";
+        ASSERT_EQ(viewer.Window.state(), QProcess::Running)
+            << "the window is gone after the box of " << b.File;
+    }
+    std::string said;
+    EXPECT_EQ(viewer.HandOver(KORVANE_SAMPLES "/hydraulic-circuit.kdf", said), 0) << said;
+    EXPECT_TRUE(viewer.WaitForTitle("hydraulic-circuit.kdf - KorvaneViewer"));
+    viewer.Window.terminate();
+    ASSERT_TRUE(viewer.Window.waitForFinished(20000));
+    EXPECT_EQ(viewer.Window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(viewer.Window.exitCode(), 0);
+}
+
+// SIGTERM while a box is open ends the window as it would without one: status 0, the unpack
+// folder of the package it shows removed.
+TEST(ViewerWindowHandOff, SigtermWithABoxOpenEndsTheWindowCleanly) {
+    const struct {
+        const char* Box;
+        const char* Title;
+    } boxes[] = {
+        {"the error box of a failed hand-off", "^Error"},
+        {"the Open dialog, which runs a loop of its own", "^Open File"},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.Box);
+        TViewerProcess viewer;
+        const std::string package = viewer.File("pack.zip");
+        {
+            TZipFile zip(package, TZipMode::zmWrite);
+            zip.Add(KORVANE_SAMPLES "/pump-unit.kdf", "plan.kdf");
+            zip.Close();
+        }
+        viewer.StartOn(package);
+        ASSERT_EQ(viewer.TempEntries().size(), 1u) << "the package's unpack folder";
+        if (std::string(b.Title) == "^Error") {
+            std::string said;
+            EXPECT_EQ(viewer.HandOver(viewer.Write("empty.kdf", ""), said), 1);
+        } else {
+            const QString window = QString::fromLatin1(TViewerProcess::Windows("^pack.zip").front());
+            Xdo({"windowfocus", "--sync", window});
+            Xdo({"key", "--clearmodifiers", "ctrl+o"});
+        }
+        ASSERT_TRUE(TViewerProcess::WaitUntil([&] { return !TViewerProcess::Windows(b.Title).isEmpty(); }));
+
+        viewer.Window.terminate();
+        ASSERT_TRUE(viewer.Window.waitForFinished(20000));
+        EXPECT_EQ(viewer.Window.exitStatus(), QProcess::NormalExit) << "the window crashed";
+        EXPECT_EQ(viewer.Window.exitCode(), 0);
+        EXPECT_EQ(viewer.TempEntries(), std::vector<std::string>{}) << "the temporary folder keeps something";
+    }
 }
 
 } // namespace
