@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -168,8 +169,11 @@ bool TSymbolFile::LoadFromBytes(std::string bytes, const std::string& fileName, 
             RunAfterLoadSteps(pass);
             ReturnFreedMemory();
             return result;
+        } catch (const std::bad_alloc&) {
+            // Not a matter of the variant: reading the same bytes again would only fail again.
+            throw;
         } catch (const std::exception&) {
-            // Any failure of the current-variant read falls back to the legacy variant.
+            // Any other failure of the current-variant read falls back to the legacy variant.
         }
     }
     Clear();
