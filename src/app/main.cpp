@@ -1,4 +1,5 @@
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -51,6 +52,9 @@ void RemoveAbandonedUnpackFolders(const TCommandLine& cl) {
 
 int RunJob(int argc, char** argv, const TCommandLine& cl) {
     RemoveAbandonedUnpackFolders(cl);
+    // A reader that goes away ("--dump FILE | head") would end a job by SIGPIPE with its unpack
+    // folders still there; the write fails instead, and the job ends as on any other failure.
+    if (cl.Job != TCommandLine::TJob::Window) std::signal(SIGPIPE, SIG_IGN);
     switch (cl.Job) {
     case TCommandLine::TJob::Help:
         std::cout << UsageText();

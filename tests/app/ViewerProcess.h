@@ -151,8 +151,9 @@ public:
     }
 
     // Starts the program with Arguments; StdoutFd, when given, becomes its standard output. The
-    // three signals start out with their default handling and unblocked, whatever this test
-    // program was given: a shell ignores SIGINT for programs it starts in the background.
+    // termination signals and SIGPIPE start out with their default handling and unblocked,
+    // whatever this test program was given: a shell ignores SIGINT for programs it starts in the
+    // background.
     void Start(const std::vector<std::string>& arguments, int stdoutFd = -1, int stderrFd = -1) {
         std::vector<std::string> argv = fPrefix;
         argv.push_back(KORVANE_VIEWER);
@@ -169,7 +170,7 @@ public:
         posix_spawnattr_init(&attributes);
         sigset_t defaults, none;
         sigemptyset(&defaults);
-        for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
             sigaddset(&defaults, s);
         sigemptyset(&none);
         posix_spawnattr_setsigdefault(&attributes, &defaults);

@@ -222,6 +222,22 @@ TEST(FileNames, NamesThatAreNotUtf8AreKeptByteForByte) {
     EXPECT_EQ(dumped.find('\xFF'), std::string::npos);
 }
 
+// A reader that goes away ("--dump FILE | head") ended the job by SIGPIPE, its unpack folder left.
+TEST(ViewerExit, AReaderThatGoesAwayEndsTheJobWithItsFoldersRemoved) {
+    TViewer viewer;
+    const std::string package =
+        viewer.MakePackage("pack.zip", "plan.kdf", KORVANE_SAMPLES "/hydraulic-circuit.kdf");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    ::close(pipeFds[0]);
+    viewer.Start({"--dump", package}, pipeFds[1]);
+    ::close(pipeFds[1]);
+    int status = 0;
+    ASSERT_TRUE(viewer.Wait(status));
+    EXPECT_TRUE(Exited(status, 1)) << DescribeStatus(status);
+    EXPECT_EQ(viewer.TempEntries(), std::vector<std::string>{}) << "the temporary folder keeps something";
+}
+
 // A job ended by a signal while it writes leaves no part of its output behind.
 TEST(ViewerExit, ASignalDuringARenderLeavesNoPartFile) {
     TViewer viewer;
