@@ -13,7 +13,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     if (x == std::string::npos) return false;
     auto parse = [](std::string_view t, int& v) {
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        return ec == std::errc() && p == t.data() + t.size() && v > 0 && v <= 16384;
+        // Any size that is a number: the render job says when it is too large to make.
+        return ec == std::errc() && p == t.data() + t.size() && v > 0;
     };
     return parse(std::string_view(s).substr(0, x), w) && parse(std::string_view(s).substr(x + 1), h);
 }
@@ -90,6 +91,8 @@ std::string UsageText() {
              "                      text\n"
              "  --help              this text\n"
              "  --version           the program's version\n"
+             "  --                  ends the options: what follows is FILE, even when it\n"
+             "                      begins with \"-\"\n"
              "\n"
              "Exit status: 0 done; 1 FILE could not be opened, or has no such sheet, no\n"
              "datasheet or no print pages; 2 wrong usage.\n");
@@ -100,8 +103,18 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     bool render = false, dump = false, dataSheet = false, print = false, bom = false;
     std::string handle;
     std::vector<std::string> files;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // After "--" every argument is a file, also one whose name begins with "-".
+        if (optionsEnded) {
+            files.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
         auto next = [&](std::string& out) {
             if (i + 1 >= args.size()) return false;
             out = args[++i];

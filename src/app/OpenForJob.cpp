@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 #include "base/Translate.h"
@@ -21,7 +22,9 @@ void LeaveJobDocumentsToProcessEnd() {
 TJobDocument::TJobDocument() : fDoc(std::make_unique<TSymbolFile>()) {}
 
 TJobDocument::~TJobDocument() {
-    if (LeaveDocuments) (void)fDoc.release();
+    // A job that ends by an exception (memory ran out) still has something to say, and the
+    // document holds the memory for it.
+    if (LeaveDocuments && std::uncaught_exceptions() == 0) (void)fDoc.release();
 }
 
 bool OpenForJob(TSymbolFile& doc, const std::string& file, TTempDirs& tempDirs, std::string& error,

@@ -6,20 +6,17 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <unistd.h>
 
 #include "app/OpenForJob.h"
 #include "base/Translate.h"
 #include "document/DocumentOpener.h"
 #include "document/SymbolFile.h"
 #include "packages/TempDirs.h"
+#include "platform/OutputFiles.h"
 #include "shell/PDFPrint.h"
 
 namespace fs = std::filesystem;
@@ -31,50 +28,6 @@ constexpr int JobDpi = 300;
 void Report(const std::string& text) {
     std::cerr << "korvane-viewer: " << text << "\n";
 }
-
-// A fresh file beside outPdf that the job writes and renames at the end, so that a failed job
-// leaves neither a half file nor a damaged earlier output. Created exclusively, with the
-// permissions a new file gets.
-class TPartFile {
-public:
-    explicit TPartFile(const std::string& outPdf) {
-        for (int attempt = 0; attempt < 100 && fPath.empty(); ++attempt) {
-            const std::string candidate =
-                outPdf + ".part" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
-                fPath = candidate;
-            } else if (errno != EEXIST) {
-                fError = std::strerror(errno);
-                return;
-            }
-        }
-    }
-    ~TPartFile() {
-        std::error_code ec;
-        if (!fPath.empty()) fs::remove(fPath, ec);
-    }
-    TPartFile(const TPartFile&) = delete;
-    TPartFile& operator=(const TPartFile&) = delete;
-
-    const std::string& Path() const { return fPath; }
-    const std::string& Error() const { return fError; }
-    bool RenameTo(const std::string& target) {
-        std::error_code ec;
-        fs::rename(fPath, target, ec);
-        if (ec) {
-            fError = ec.message();
-            return false;
-        }
-        fPath.clear();
-        return true;
-    }
-
-private:
-    std::string fPath;
-    std::string fError;
-};
 
 // The page file's name as the user knows it: its place inside the archive.
 std::string NameInArchive(const std::string& page, const std::string& unpackFolder) {
@@ -114,16 +67,21 @@ int RunPrintJob(const std::string& outPdf, const std::string& file) {
         return 1;
     }
 
-    TPartFile part(outPdf);
-    if (part.Path().empty()) {
+    // Written under a fresh name beside outPdf and renamed at the end, so that a failed job
+    // leaves neither a half file nor a damaged earlier output.
+    TOutputFile part(outPdf);
+    if (!part.IsOpen()) {
         Report(FormatText(_("The PDF file \"%s\" cannot be written: %s"), {outPdf, part.Error()}));
         return 1;
     }
+    part.RemoveOnTerminationSignals();
     // A4 turned as the first page is, without margins, so that pages drawn for A4 keep their
     // actual size and larger ones are shrunk onto it.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(part.Path()));
+    // QPrinter takes a file name only, and a QString would not keep a name that is not UTF-8:
+    // it writes into the open file instead, which the system names by its descriptor.
+    printer.setOutputFileName(QStringLiteral("/dev/fd/%1").arg(part.Fd()));
     printer.setResolution(JobDpi);
     printer.setDocName(QString::fromStdString(fs::path(file).filename().string()));
     {
@@ -137,7 +95,7 @@ int RunPrintJob(const std::string& outPdf, const std::string& file) {
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        Report(FormatText(_("The PDF file \"%s\" cannot be written: %s"), {outPdf, part.Path()}));
+        Report(FormatText(_("The PDF file \"%s\" cannot be written."), {outPdf}));
         return 1;
     }
     int printed = 0;
@@ -156,7 +114,11 @@ int RunPrintJob(const std::string& outPdf, const std::string& file) {
         Report(FormatText(_("%s: none of its print pages could be printed."), {file}));
         return 1;
     }
-    if (!written || !part.RenameTo(outPdf)) {
+    if (!written) {
+        Report(FormatText(_("The PDF file \"%s\" cannot be written."), {outPdf}));
+        return 1;
+    }
+    if (!part.Commit()) {
         Report(FormatText(_("The PDF file \"%s\" cannot be written: %s"), {outPdf, part.Error()}));
         return 1;
     }

@@ -4,11 +4,11 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QString>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "app/OpenForJob.h"
 #include "document/DrawingView.h"
@@ -42,12 +42,18 @@ std::string SheetMissingText(const TSymbolFile& doc, const std::string& file, in
 } // namespace
 
 int RunRenderJob(const RenderOptions& options) {
-    if (options.Width <= 0 || options.Height <= 0 || options.Width > MaxSide || options.Height > MaxSide) {
-        const std::string size = std::to_string(options.Width) + "x" + std::to_string(options.Height);
-        const std::string max = std::to_string(MaxSide) + "x" + std::to_string(MaxSide);
+    const std::string size = std::to_string(options.Width) + "x" + std::to_string(options.Height);
+    const std::string max = std::to_string(MaxSide) + "x" + std::to_string(MaxSide);
+    if (options.Width <= 0 || options.Height <= 0) {
         std::cerr << "korvane-viewer: "
                   << FormatText(_("the image size %s is outside 1x1 to %s"), {size, max}) << "\n";
         return 2;
+    }
+    // A size that can be asked for but not made: nothing is opened or written for it.
+    if (options.Width > MaxSide || options.Height > MaxSide) {
+        std::cerr << "korvane-viewer: "
+                  << FormatText(_("the image size %s is outside 1x1 to %s"), {size, max}) << "\n";
+        return 1;
     }
     const TJobDocument job;
     TSymbolFile& doc = *job;
@@ -67,36 +73,43 @@ int RunRenderJob(const RenderOptions& options) {
     // A picture is drawn here; a vector file gets its own page, and the view is only measured here.
     const TExportFormat format = ExportFormatOf(options.OutPng).value_or(TExportFormat::Png);
     const bool picture = format == TExportFormat::Png;
-    QImage image(picture ? options.Width : 1, picture ? options.Height : 1, QImage::Format_RGB32);
-    if (image.isNull()) {
-        const std::string size = std::to_string(options.Width) + "x" + std::to_string(options.Height);
-        std::cerr << "korvane-viewer: " << FormatText(_("not enough memory for a %s image"), {size}) << "\n";
-        return 1;
-    }
-    {
-        TQtRasterSurface surface(&image);
-        TSymbolCanvas canvas(&surface);
-        SetupViewCanvas(canvas, 96);
-        canvas.fDecimalSeparator = UserDecimalSeparator();
-        canvas.fCanvasColors =
-            options.WhiteBackground ? SymbolCanvasColorsWhite() : SymbolCanvasColorsBlack();
-        canvas.fSymbolGroupDrawMode = options.GroupMode.value_or(doc.Data().GroupDrawMode);
-        canvas.fSize = {options.Width, options.Height};
-        if (options.Sheet)
-            ShowSheetOnCanvas(doc, canvas, *options.Sheet - 1);
-        else
-            ZoomCanvasToDrawing(doc, canvas);
-        if (picture) {
-            PaintDrawing(doc, canvas);
-        } else if (std::string exportError;
-                   !ExportDrawing(doc, canvas, options.OutPng, format, exportError)) {
-            std::cerr << "korvane-viewer: " << exportError << "\n";
+    try {
+        QImage image(picture ? options.Width : 1, picture ? options.Height : 1, QImage::Format_RGB32);
+        if (image.isNull()) {
+            std::cerr << "korvane-viewer: " << FormatText(_("not enough memory for a %s image"), {size})
+                      << "\n";
             return 1;
         }
-    }
-    if (picture && !image.save(QString::fromStdString(options.OutPng), "PNG")) {
-        std::cerr << "korvane-viewer: "
-                  << FormatText(_("the picture could not be written to \"%s\""), {options.OutPng}) << "\n";
+        {
+            TQtRasterSurface surface(&image);
+            TSymbolCanvas canvas(&surface);
+            SetupViewCanvas(canvas, 96);
+            canvas.fDecimalSeparator = UserDecimalSeparator();
+            canvas.fCanvasColors =
+                options.WhiteBackground ? SymbolCanvasColorsWhite() : SymbolCanvasColorsBlack();
+            canvas.fSymbolGroupDrawMode = options.GroupMode.value_or(doc.Data().GroupDrawMode);
+            canvas.fSize = {options.Width, options.Height};
+            if (options.Sheet)
+                ShowSheetOnCanvas(doc, canvas, *options.Sheet - 1);
+            else
+                ZoomCanvasToDrawing(doc, canvas);
+            if (picture) {
+                PaintDrawing(doc, canvas);
+            } else if (std::string exportError;
+                       !ExportDrawing(doc, canvas, options.OutPng, format, exportError, TWriter::Job)) {
+                std::cerr << "korvane-viewer: " << exportError << "\n";
+                return 1;
+            }
+        }
+        if (std::string writeError;
+            picture && !WritePngFile(image, options.OutPng, writeError, TWriter::Job)) {
+            std::cerr << "korvane-viewer: " << writeError << "\n";
+            return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        // The picture and the drawing's caches are gone by now; the document goes with the job.
+        std::cerr << "korvane-viewer: " << FormatText(_("Not enough memory to draw %s."), {options.File})
+                  << "\n";
         return 1;
     }
     return 0;

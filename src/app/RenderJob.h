@@ -1,6 +1,6 @@
 #pragma once
 // The --render job: draws a drawing file the way the window shows it right after opening (zoomed
-// to the whole drawing) and saves the picture as a PNG. Needs no display.
+// to the whole drawing) and saves it as a PNG picture, or a PDF or SVG file. Needs no display.
 #include <optional>
 #include <string>
 
@@ -18,6 +18,7 @@ struct RenderOptions {
     std::string File;
 };
 
-// Exit status: 0 done; 1 the file could not be opened, has no such sheet, or the PNG was not
-// written (one line on stderr); 2 an image size no surface can have.
+// Exit status: 0 done; 1 the file could not be opened, has no such sheet, the picture would be
+// larger than 16384 pixels a side, memory ran out or the file was not written (one line on
+// stderr, and no file or part of one left); 2 an image size without pixels.
 int RunRenderJob(const RenderOptions& options);

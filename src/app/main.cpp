@@ -1,7 +1,9 @@
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "app/OpenForJob.h"
 #include "app/PrintJob.h"
 #include "app/RenderJob.h"
+#include "base/Translate.h"
+#include "packages/TempDirs.h"
 #include "platform/LargeHeapPages.h"
 #include "shell/LanguageDialog.h"
 #include "shell/ViewerApp.h"
@@ -37,17 +41,20 @@ bool JobOnLargeDrawing(const TCommandLine& cl) {
     return size >= (package ? 1u : 8u) * 1024 * 1024;
 }
 
-} // namespace
+// Every start but the quick ones first removes the unpack folders of viewers that were killed.
+void RemoveAbandonedUnpackFolders(const TCommandLine& cl) {
+    using TJob = TCommandLine::TJob;
+    // The window removes them once it is sure to run (it may hand its file over or restart).
+    if (cl.Job == TJob::Help || cl.Job == TJob::Version || cl.Job == TJob::Usage || cl.Job == TJob::Window)
+        return;
+    TTempDirs::RemoveAbandonedFolders();
+}
 
-int main(int argc, char** argv) {
-    const bool restarted = EndLargeHeapPagesRestart();
-    // Every job speaks the stored language; only the window asks for one (at its first start).
-    ApplyStoredLanguage(false);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    TCommandLine cl = ParseCommandLine(args);
-    // Before a job holds anything.
-    if (!restarted && JobOnLargeDrawing(cl)) RestartWithLargeHeapPages(argv);
-    LeaveJobDocumentsToProcessEnd();
+int RunJob(int argc, char** argv, const TCommandLine& cl) {
+    RemoveAbandonedUnpackFolders(cl);
+    // A reader that goes away ("--dump FILE | head") would end a job by SIGPIPE with its unpack
+    // folders still there; the write fails instead, and the job ends as on any other failure.
+    if (cl.Job != TCommandLine::TJob::Window) std::signal(SIGPIPE, SIG_IGN);
     switch (cl.Job) {
     case TCommandLine::TJob::Help:
         std::cout << UsageText();
@@ -81,4 +88,26 @@ int main(int argc, char** argv) {
         return RunViewerWindow(argc, argv, cl.File);
     }
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool restarted = EndLargeHeapPagesRestart();
+    // Every job speaks the stored language; only the window asks for one (at its first start).
+    ApplyStoredLanguage(false);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    TCommandLine cl = ParseCommandLine(args);
+    // Before a job holds anything.
+    if (!restarted && JobOnLargeDrawing(cl)) RestartWithLargeHeapPages(argv);
+    LeaveJobDocumentsToProcessEnd();
+    try {
+        return RunJob(argc, argv, cl);
+    } catch (const std::bad_alloc&) {
+        // What the job held is freed by now (its document, its unpack folders): the message and
+        // the exit status still come, instead of an abort and a core.
+        std::cerr << "korvane-viewer: "
+                  << FormatText(_("Not enough memory to finish the job on %s."), {cl.File}) << "\n";
+        return 1;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 #include "model/JsonWriter.h"
 #include "model/KeyValues.h"
@@ -64,8 +65,11 @@ void TKCFFile::LoadFromBytes(const std::string& bytes) {
             TRecordReader reader(std::string_view(bytes), TRecordVariant::UniCode);
             LoadFromUniCodeReader(reader);
             return;
+        } catch (const std::bad_alloc&) {
+            // Not a matter of the variant: reading the same bytes again would only fail again.
+            throw;
         } catch (const std::exception&) {
-            // Any failure of the current-variant read falls back to the legacy variant.
+            // Any other failure of the current-variant read falls back to the legacy variant.
         }
     }
     TRecordReader reader(Windows1252ToUtf8(bytes), TRecordVariant::Legacy);

@@ -12,7 +12,8 @@ class TTempDirs;
 enum class TOpenStatus {
     osOpened,    // the drawing is loaded into the document
     osNoDrawing, // a readable package with no drawing in it; the document is unchanged
-    osFailed,    // Error says why in the user's terms; the document is unchanged
+    osFailed,    // Error says why in the user's terms; the document is unchanged, or empty when
+                 // memory ran out (and nothing this open unpacked is left)
     osNotOpened, // not a type the viewer opens; nothing was touched
 };
 

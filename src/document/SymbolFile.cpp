@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

@@ -1,5 +1,7 @@
 #include "model/JsonWriter.h"
 
+#include "model/KeyValues.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -75,6 +77,13 @@ void TJsonWriter::String(std::string_view s) {
 }
 
 void TJsonWriter::RawString(std::string_view s) {
+    // JSON is Unicode text; a file name of other bytes (Latin-1 from an old archive) would make
+    // the whole document unreadable to a JSON parser.
+    if (!IsValidUtf8(s)) {
+        const std::string text = ReplaceInvalidUtf8(s);
+        RawString(text);
+        return;
+    }
     fOut.push_back('"');
     for (unsigned char c : s) {
         switch (c) {

@@ -49,6 +49,9 @@ std::string FormatFixed(double value, int decimals);
 bool SameFloat(double a, double b);
 
 bool IsValidUtf8(std::string_view bytes);
+// Bytes as UTF-8 text: each byte that starts no well-formed sequence becomes U+FFFD. For names
+// that come from the system (file names need not be UTF-8) shown where only text may go.
+std::string ReplaceInvalidUtf8(std::string_view bytes);
 // Decodes Windows-1252 bytes into UTF-8 (the legacy variant's code page).
 std::string Windows1252ToUtf8(std::string_view bytes);
 bool HasUtf8ByteOrderMark(const std::string& fileName);

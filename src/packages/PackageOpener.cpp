@@ -15,9 +15,16 @@ namespace {
 
 inline constexpr const char PrintPreviewFolder[] = "~PrintPreview";
 
+// Members unpacked here: a link among them is never followed.
 bool IsRegularFile(const std::string& path) {
     std::error_code error;
     return fs::is_regular_file(fs::symlink_status(fs::path(path), error));
+}
+
+// The archive the user named may be a link to it, as any file the viewer opens may be.
+bool IsArchiveFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::status(fs::path(path), error));
 }
 
 TPackageOpenResult Failed(std::string text) {
@@ -97,7 +104,7 @@ std::string FindDrawingInZip(const std::string& zipName) {
 
 TPackageOpenResult OpenZipPackage(const std::string& fileName, TTempDirs& tempDirs,
                                   const TZipExtractLimits& limits) {
-    if (!IsRegularFile(fileName)) {
+    if (!IsArchiveFile(fileName)) {
         TPackageOpenResult result;
         result.Status = TPackageOpenStatus::posFileMissing;
         return result;
@@ -110,7 +117,7 @@ TPackageOpenResult OpenZipPackage(const std::string& fileName, TTempDirs& tempDi
     }
     if (drawings.empty()) return {}; // a package without a drawing opens nothing
 
-    TPackageOpenResult result = Unpack(fileName, "Unpack_", tempDirs, limits);
+    TPackageOpenResult result = Unpack(fileName, ZipUnpackPrefix, tempDirs, limits);
     if (result.Status == TPackageOpenStatus::posFailed) return result;
     for (const std::string& drawing : drawings) {
         const std::string path = result.UnpackFolder + PathDelimiter + SafeMemberPath(drawing);
@@ -127,12 +134,12 @@ TPackageOpenResult OpenZipPackage(const std::string& fileName, TTempDirs& tempDi
 
 TPackageOpenResult OpenPackedDrawing(const std::string& fileName, TTempDirs& tempDirs,
                                      const TZipExtractLimits& limits) {
-    if (!IsRegularFile(fileName)) {
+    if (!IsArchiveFile(fileName)) {
         TPackageOpenResult result;
         result.Status = TPackageOpenStatus::posFileMissing;
         return result;
     }
-    TPackageOpenResult result = Unpack(fileName, "~KDX~", tempDirs, limits);
+    TPackageOpenResult result = Unpack(fileName, PackedUnpackPrefix, tempDirs, limits);
     if (result.Status == TPackageOpenStatus::posFailed) return result;
 
     // Drawings in sub-folders are not looked for: the archive keeps its drawings at the top.

@@ -6,9 +6,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +29,89 @@ uint32_t DefaultRandom() {
 // Enough attempts that only a flood of planted names, not bad luck, makes a run give up.
 constexpr int MaxAttempts = 100;
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+class TFd {
+public:
+    explicit TFd(int fd = -1) : fFd(fd) {}
+    ~TFd() {
+        if (fFd >= 0) ::close(fFd);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return fFd; }
+    int Release() { return std::exchange(fFd, -1); }
+
+private:
+    int fFd;
+};
+
+enum class TLockStep { Locked, Retry, Failed };
+
+// Takes the lock of a folder just made. A viewer starting meanwhile may take an unlocked folder
+// for abandoned and delete it; it locks the folder first, so either this lock fails or the folder
+// is found gone once locked, and a fresh name is tried.
+TLockStep LockNewFolder(const std::string& folder, struct stat& info, int& lockFd, int& error) {
+    const TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.Get() < 0) {
+        error = errno;
+        return error == ENOENT ? TLockStep::Retry : TLockStep::Failed;
+    }
+    if (::fstat(dir.Get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = errno != 0 ? errno : ENOTDIR;
+        return TLockStep::Failed;
+    }
+    ::fchmod(dir.Get(), 0700); // the umask may have taken owner bits away
+    TFd lock(::openat(dir.Get(), TTempDirs::LockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600));
+    if (lock.Get() < 0) {
+        error = errno;
+        return error == ENOENT ? TLockStep::Retry : TLockStep::Failed;
+    }
+    if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+        error = errno;
+        return error == EWOULDBLOCK ? TLockStep::Retry : TLockStep::Failed;
+    }
+    struct stat now {
+    }, lockInfo{};
+    if (::lstat(folder.c_str(), &now) != 0 || !SameFile(now, info) || ::fstat(lock.Get(), &lockInfo) != 0 ||
+        lockInfo.st_nlink == 0)
+        return TLockStep::Retry;
+    lockFd = lock.Release();
+    return TLockStep::Locked;
+}
+
+bool IsUnpackFolderName(const std::string& name) {
+    for (const std::string_view prefix :
+         {std::string_view(ZipUnpackPrefix), std::string_view(PackedUnpackPrefix)}) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return false;
+}
+
+// Deletes Folder when it is an unpack folder of this user whose lock nobody holds.
+bool RemoveIfAbandoned(const std::string& folder) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    const TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (dir.Get() < 0 || ::fstat(dir.Get(), &opened) != 0 || !SameFile(opened, info)) return false;
+    // No lock file: not a folder of ours, or one being made this moment.
+    const TFd lock(::openat(dir.Get(), TTempDirs::LockFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (lock.Get() < 0 || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+    // Held from here on: the folder is ours to delete, unless it was swapped meanwhile.
+    struct stat now {};
+    if (::lstat(folder.c_str(), &now) != 0 || !SameFile(now, info)) return false;
+    std::error_code ignored;
+    fs::remove_all(fs::path(folder), ignored);
+    return !fs::exists(fs::symlink_status(fs::path(folder), ignored));
+}
+
 } // namespace
 
 TTempDirs::TTempDirs(std::string tempFolder, TRandom random)
@@ -33,6 +122,9 @@ TTempDirs::~TTempDirs() {
     DeleteTempDirs();
     // Before the lists go: a clean-up running now still reads them.
     fTerminationCleanup.reset();
+    // Folders that could not be deleted stay locked until the process ends, like the others.
+    for (const TCreated& entry : fCreated)
+        ::close(entry.LockFd);
 }
 
 void TTempDirs::DeleteOnTerminationSignals() {
@@ -62,12 +154,16 @@ std::string TTempDirs::CreateUnpackFolder(const std::string& prefix, std::string
             break;
         }
         struct stat info {};
-        if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            lastErrno = errno != 0 ? errno : ENOTDIR;
+        int lockFd = -1;
+        const TLockStep step = LockNewFolder(folder, info, lockFd, lastErrno);
+        if (step == TLockStep::Retry) continue;
+        if (step == TLockStep::Failed) {
+            // Made here and never used: not left behind.
+            std::error_code ignored;
+            fs::remove_all(fs::path(folder), ignored);
             break;
         }
-        ::chmod(folder.c_str(), 0700); // the umask may have taken owner bits away
-        fCreated.push_back({folder, info.st_dev, info.st_ino});
+        fCreated.push_back({folder, info.st_dev, info.st_ino, lockFd});
         fFolders.push_back(folder);
         return folder;
     }
@@ -96,13 +192,33 @@ void TTempDirs::DeleteTempDir(const std::string& folder) {
     }
     struct stat info {};
     if (::lstat(it->Path.c_str(), &info) == 0 && IsOurs(*it)) return; // left for the next attempt
+    ::close(it->LockFd);
     fFolders.erase(std::remove(fFolders.begin(), fFolders.end(), it->Path), fFolders.end());
     fCreated.erase(it);
 }
 
 void TTempDirs::DeleteTempDirs() {
+    DeleteTempDirsExcept({});
+}
+
+void TTempDirs::DeleteTempDirsExcept(const std::vector<std::string>& keep) {
     const auto lock = LockAgainstTermination();
     const std::vector<std::string> folders = fFolders;
     for (const std::string& folder : folders)
-        DeleteTempDir(folder);
+        if (std::find(keep.begin(), keep.end(), folder) == keep.end()) DeleteTempDir(folder);
+}
+
+std::vector<std::string> TTempDirs::RemoveAbandonedFolders(const std::string& tempFolder) {
+    const std::string folder =
+        ExcludeTrailingPathDelimiter(tempFolder.empty() ? GetTempFolder() : tempFolder);
+    std::vector<std::string> removed;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return removed;
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsUnpackFolderName(entry->d_name)) candidates.push_back(folder + PathDelimiter + entry->d_name);
+    ::closedir(dir);
+    for (const std::string& candidate : candidates)
+        if (RemoveIfAbandoned(candidate)) removed.push_back(candidate);
+    return removed;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include <fcntl.h>
@@ -288,3 +289,27 @@ std::string LockFileInPlace(const std::string& iniFileName) {
 
 TIniFileLock::TIniFileLock(const std::string& iniFileName)
     : fLock(LockFileInPlace(iniFileName), std::chrono::milliseconds(2000)) {}
+
+bool TIniFile::CanUpdateFile(std::string* errorText) const {
+    const auto fail = [&](int error) {
+        if (errorText) *errorText = fFileName + ": " + std::strerror(error);
+        return false;
+    };
+    const std::string folder = ExtractFileDir(fFileName);
+    if (!folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(folder), error);
+        std::error_code statusError;
+        if (!std::filesystem::is_directory(std::filesystem::path(folder), statusError))
+            // A file where the folder should be shows as "exists": the folder it is not.
+            return fail(error && error.value() != EEXIST ? error.value()
+                        : statusError                    ? statusError.value()
+                                                         : ENOTDIR);
+    }
+    std::string temp = fFileName + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return fail(errno);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return true;
+}

@@ -36,6 +36,9 @@ public:
     // crash or a full disk never leaves half a file. The folder is made when missing. Mode: the
     // permissions of a new file (an existing file keeps its own). False, with ErrorText, on failure.
     bool UpdateFile(std::string* errorText = nullptr, unsigned mode = 0644) const;
+    // Whether UpdateFile could write the file now: the folder is made when missing and a
+    // temporary file is made in it and removed again. False, with ErrorText as UpdateFile gives it.
+    bool CanUpdateFile(std::string* errorText = nullptr) const;
 
 private:
     struct TLine {

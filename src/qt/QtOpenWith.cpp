@@ -5,9 +5,9 @@
 #include <QUrl>
 
 #include "platform/OpenWith.h"
+#include "qt/FileNames.h"
 
 void InstallQtDocumentOpener() {
-    SetDocumentOpener([](const std::string& path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-    });
+    SetDocumentOpener(
+        [](const std::string& path) { return QDesktopServices::openUrl(UrlFromFileName(path)); });
 }

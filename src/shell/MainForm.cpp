@@ -8,9 +8,11 @@
 #include "model/BOM.h"
 #include "platform/DirectoryHandling.h"
 #include "platform/FileExtensions.h"
+#include "platform/IniFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/QUAVGlobs.h"
 #include "qt/DrawingExport.h"
+#include "qt/FileNames.h"
 #include "qt/LocaleDates.h"
 #include "qt/QtMessageBox.h"
 #include "qt/QtRasterSurface.h"
@@ -39,6 +41,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfDocument>
@@ -51,6 +54,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -163,10 +167,10 @@ void TMainForm::FormCreate() {
     setWindowTitle(QString::fromUtf8(ProgramName));
     fFileName.clear();
     fFirstActivate = true;
-    fSymbolFile.Messages().InvalidRevisionDate = [](const std::string& value) {
+    fSymbolFile->Messages().InvalidRevisionDate = [](const std::string& value) {
         ShowErrorMessage(value + " " + _("is not a valid date."));
     };
-    fSymbolFile.Messages().ParseLocaleDate = ParseUserLocaleDate;
+    fSymbolFile->Messages().ParseLocaleDate = ParseUserLocaleDate;
     // Option defaults; the settings file overrides them at the first activation.
     fBlackBackground = true;
     fReverseMouseWheel = false;
@@ -432,6 +436,9 @@ void TMainForm::FormActivate() {
         if (IncludeTrailingPathDelimiter(fDataSheetPath) ==
             IncludeTrailingPathDelimiter(fDefaultDataSheetPath))
             ForceDefaultDataSheetFolder();
+        // Said now, while the user can still do something about it, not when the window closes.
+        if (std::string error; !TIniFile(GetIniFileName()).CanUpdateFile(&error))
+            SettingsCannotBeSaved(error);
         fRecentFiles.Load(GetIniFileName());
         UpdateRecentFilesMenu();
         fDataSheets->SetLocalFolders(fDataSheetPath, GetDataSheetIndexFileName());
@@ -483,6 +490,22 @@ void TMainForm::WriteSettings() {
     std::string error;
     if (!Settings().Write(fDefaultDataSheetPath, GetIniFileName(), &error))
         std::fprintf(stderr, "korvane-viewer: %s\n", error.c_str());
+}
+
+void TMainForm::SettingsCannotBeSaved(const std::string& error) {
+    std::fprintf(stderr, "korvane-viewer: %s\n", error.c_str());
+    if (fSettingsNoticeShown) return;
+    fSettingsNoticeShown = true;
+    // Not a modal box: it would run an event loop inside whatever found the problem, and the
+    // user may well go on without the settings.
+    auto* notice =
+        new QMessageBox(QMessageBox::Warning, QString::fromUtf8(ProgramName),
+                        QString::fromStdString(FormatText(_("Settings cannot be saved to %s."), {error})),
+                        QMessageBox::Ok, this);
+    notice->setObjectName(QStringLiteral("SettingsNotice"));
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setWindowModality(Qt::NonModal);
+    notice->show();
 }
 
 void TMainForm::DeleteTempDirs() {
@@ -546,38 +569,66 @@ void TMainForm::OpenHandedOffFiles() {
 // ---------------------------------------------------------------------------------------------
 // Opening files
 
+std::unique_ptr<TSymbolFile> TMainForm::NewDocument() const {
+    auto doc = std::make_unique<TSymbolFile>();
+    doc->Messages() = fSymbolFile->Messages();
+    return doc;
+}
+
 std::string TMainForm::OpenDocumentFile(const std::string& fileName) {
     const TOpening opening(fOpening);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(fileName), error);
     const std::string path = error ? fileName : absolute.lexically_normal().string();
+    // The drawing is read into a document of its own: the one shown stays whole until the new
+    // one is there, also when the open fails half-way (memory running out among others).
+    std::unique_ptr<TSymbolFile> doc;
     TOpenResult result;
-    {
+    try {
+        doc = NewDocument();
         TSaveCursor hourglass;
-        result = ::OpenDocumentFile(fSymbolFile, path, fTempDirs);
+        result = ::OpenDocumentFile(*doc, path, fTempDirs);
+    } catch (const std::bad_alloc&) {
+        doc.reset();
+        result = TOpenResult();
+        result.Status = TOpenStatus::osFailed;
+        result.Error = FormatText(_("Not enough memory to open %s."), {path});
     }
     // What the viewer does not open is said and changes nothing, not even the print-preview pages.
     if (result.Status == TOpenStatus::osNotOpened || !IsOpenableFile(path)) {
         ShowErrorMessage(result.Error);
         return result.Error;
     }
-    // Pages come only with a packed archive, also one whose drawing failed or is missing.
-    fPrintPreviewPDFs = result.PrintPreviewPDFs;
-    fCurrentPrintPreviewPDF = 0;
-    if (GetFileType(path) == ftPackedDiagram) fUnpackLocation = result.UnpackFolder;
+    // Pages come only with a packed archive, also one whose drawing failed or is missing; an open
+    // that brings neither a drawing nor pages leaves those of the drawing shown.
+    if (result.Opened() || !result.PrintPreviewPDFs.empty()) {
+        fPrintPreviewPDFs = result.PrintPreviewPDFs;
+        fCurrentPrintPreviewPDF = 0;
+        if (GetFileType(path) == ftPackedDiagram) fUnpackLocation = result.UnpackFolder;
+    }
     // An archive of print pages alone is opened for its pages, without a word.
     std::string refusal;
     if (result.Status == TOpenStatus::osFailed ||
-        (result.Status == TOpenStatus::osNoDrawing && fPrintPreviewPDFs.empty())) {
+        (result.Status == TOpenStatus::osNoDrawing && result.PrintPreviewPDFs.empty())) {
         refusal = result.Error;
         ShowErrorMessage(refusal);
     }
     if (result.Opened()) {
-        fPackageDrawings = result.PackageDrawings;
-        fPackageFolder = result.UnpackFolder;
-        ShowOpenedDrawing(result.DrawingFileName, path, true);
+        // From here on the previous drawing is only freed, after nothing refers to it any more.
+        fSymbolFile.swap(doc);
+        try {
+            fPackageDrawings = result.PackageDrawings;
+            fPackageFolder = result.UnpackFolder;
+            ShowOpenedDrawing(result.DrawingFileName, path, true);
+        } catch (const std::bad_alloc&) {
+            doc.reset();
+            CloseDrawing();
+            refusal = FormatText(_("Not enough memory to open %s."), {path});
+            ShowErrorMessage(refusal);
+        }
     }
     if (PrintPreviewShown()) ShowPrintPreviewPage(fCurrentPrintPreviewPDF);
+    ReleaseUnpackFolders();
     UpdateButtons();
     return refusal;
 }
@@ -586,37 +637,64 @@ void TMainForm::OpenPackageDrawing(size_t index) {
     if (index >= fPackageDrawings.size()) return;
     const TOpening opening(fOpening);
     const std::string drawing = fPackageDrawings[index];
-    bool loaded;
-    {
+    std::unique_ptr<TSymbolFile> doc;
+    std::string failure;
+    try {
+        doc = NewDocument();
         TSaveCursor hourglass;
-        loaded = fSymbolFile.LoadFromFile(drawing, TConnectivityPass::cpFull);
+        if (!doc->LoadFromFile(drawing, TConnectivityPass::cpFull)) failure = doc->LastError();
+    } catch (const std::bad_alloc&) {
+        doc.reset();
+        failure = FormatText(_("Not enough memory to open %s."), {drawing});
     }
-    if (!loaded) {
-        ShowErrorMessage(fSymbolFile.LastError());
+    if (!failure.empty()) {
+        ShowErrorMessage(failure);
         return;
     }
-    ShowOpenedDrawing(drawing, fOpenedFileName, false);
+    fSymbolFile.swap(doc);
+    try {
+        ShowOpenedDrawing(drawing, fOpenedFileName, false);
+    } catch (const std::bad_alloc&) {
+        doc.reset();
+        CloseDrawing();
+        ShowErrorMessage(FormatText(_("Not enough memory to open %s."), {drawing}));
+    }
     UpdateButtons();
+}
+
+void TMainForm::ReleaseUnpackFolders() {
+    const auto inside = [](const std::string& path, const std::string& folder) {
+        return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+               path[folder.size()] == PathDelimiter;
+    };
+    std::vector<std::string> inUse;
+    for (const std::string& folder : fTempDirs.Folders()) {
+        const auto used = [&](const std::string& path) { return inside(path, folder); };
+        if (used(fFileName) || std::any_of(fPrintPreviewPDFs.begin(), fPrintPreviewPDFs.end(), used) ||
+            std::any_of(fPagesInPrint.begin(), fPagesInPrint.end(), used))
+            inUse.push_back(folder);
+    }
+    fTempDirs.DeleteTempDirsExcept(inUse);
 }
 
 void TMainForm::ShowOpenedDrawing(const std::string& drawingFileName, const std::string& openedFileName,
                                   bool asOpened) {
     RememberView();
-    if (fSymbolFile.CheckFileVersion(ProgramBuild) > 0)
+    if (fSymbolFile->CheckFileVersion(ProgramBuild) > 0)
         ShowWarningMessage(FormatText(
             _("This file is saved with %s %s, your version is %s, some data might be lost!"),
-            {ProgramName, fSymbolFile.Data().FileVersion, std::string(ProgramYear) + "-" + ProgramBuild}));
+            {ProgramName, fSymbolFile->Data().FileVersion, std::string(ProgramYear) + "-" + ProgramBuild}));
     fFileName = drawingFileName;
     fOpenedFileName = openedFileName;
     if (fOpenedFileName == fFileName) fPackageDrawings.clear();
     fLoadNote =
-        fSymbolFile.DamagedRecords() > 0 ? _("Damaged records of this file were left out.") : std::string();
-    fSymbolCanvas.fSymbolGroupDrawMode = fSymbolFile.Data().GroupDrawMode;
+        fSymbolFile->DamagedRecords() > 0 ? _("Damaged records of this file were left out.") : std::string();
+    fSymbolCanvas.fSymbolGroupDrawMode = fSymbolFile->Data().GroupDrawMode;
     fShownSheet = TSheetNavigator::AllSheets;
-    fSheetNavigator->Fill(fSymbolFile);
+    fSheetNavigator->Fill(*fSymbolFile);
     ZoomAll();
     // A drawing with no objects is shown all the same: the previous view must not stay.
-    if (fSymbolFile.Symbol().fSymbolObjectList.Count() == 0) DrawSymbolFile();
+    if (fSymbolFile->Symbol().fSymbolObjectList.Count() == 0) DrawSymbolFile();
     // The folder the user opened from: a package's own, not its unpack folder.
     fLastPath = ExtractFileDir(openedFileName);
     CurrentDrawingFolder = ExtractFileDir(drawingFileName);
@@ -630,8 +708,7 @@ void TMainForm::ShowOpenedDrawing(const std::string& drawingFileName, const std:
         if (SetViewPlace(fSymbolCanvas, *entry->View)) DrawSymbolFile();
     }
     std::string error;
-    if (!fRecentFiles.Save(GetIniFileName(), &error))
-        std::fprintf(stderr, "korvane-viewer: %s\n", error.c_str());
+    if (!fRecentFiles.Save(GetIniFileName(), &error)) SettingsCannotBeSaved(error);
     UpdateRecentFilesMenu();
 }
 
@@ -639,20 +716,20 @@ void TMainForm::DrawingChanged() {
     fFindText.clear();
     fFindMatches.clear();
     fFindIndex = -1;
-    BOMPanel->Fill(fFileName.empty() ? std::vector<TBOMRow>() : CollectBOMRows(fSymbolFile), fMetricUnits);
+    BOMPanel->Fill(fFileName.empty() ? std::vector<TBOMRow>() : CollectBOMRows(*fSymbolFile), fMetricUnits);
 }
 
 void TMainForm::ShowComponent(TSymbolObject& object) {
     if (PrintPreviewShown()) ShowPrintPreview(false);
     // A component on a sheet that is not shown: the whole drawing, where every sheet is.
     bool onShownSheet = true;
-    for (TSymbolObject* o = &object; o && o != &fSymbolFile.Symbol(); o = fSymbolFile.Symbol().GetOwner(o))
+    for (TSymbolObject* o = &object; o && o != &fSymbolFile->Symbol(); o = fSymbolFile->Symbol().GetOwner(o))
         onShownSheet = onShownSheet && !o->IsHidden();
     if (fShownSheet != TSheetNavigator::AllSheets && !onShownSheet) {
         fSheetNavigator->Select(TSheetNavigator::AllSheets);
     }
     DrawSelectionMarks(sdmNormal);
-    SelectAndZoomTo(fSymbolFile, fSymbolCanvas, object);
+    SelectAndZoomTo(*fSymbolFile, fSymbolCanvas, object);
     BOMPanel->MarkComponent(&object);
     DrawSymbolFile();
     UpdateButtons();
@@ -666,7 +743,7 @@ void TMainForm::FindStep(int step) {
     }
     if (text != fFindText) {
         fFindText = text;
-        fFindMatches = FindComponents(fSymbolFile, text);
+        fFindMatches = FindComponents(*fSymbolFile, text);
         fFindIndex = step > 0 ? -1 : 0;
     }
     if (fFindMatches.empty()) {
@@ -696,7 +773,7 @@ void TMainForm::FileExportActionExecute(bool wholeDrawing) {
         name += filter == svg   ? QStringLiteral(".svg")
                 : filter == png ? QStringLiteral(".png")
                                 : QStringLiteral(".pdf");
-    ExportTo(name.toStdString(), wholeDrawing);
+    ExportTo(FileNameFromDisplay(name), wholeDrawing);
 }
 
 bool TMainForm::ExportTo(const std::string& fileName, bool wholeDrawing) {
@@ -706,15 +783,19 @@ bool TMainForm::ExportTo(const std::string& fileName, bool wholeDrawing) {
     ScaleViewCanvas(fSymbolCanvas, canvas, 1);
     if (wholeDrawing) {
         if (fShownSheet == TSheetNavigator::AllSheets)
-            ZoomCanvasToDrawing(fSymbolFile, canvas);
+            ZoomCanvasToDrawing(*fSymbolFile, canvas);
         else
-            ZoomCanvasToSheet(fSymbolFile, canvas, fShownSheet);
+            ZoomCanvasToSheet(*fSymbolFile, canvas, fShownSheet);
     }
     std::string error;
     bool written;
-    {
+    try {
         TSaveCursor hourglass;
-        written = ExportDrawing(fSymbolFile, canvas, fileName, *format, error);
+        written = ExportDrawing(*fSymbolFile, canvas, fileName, *format, error);
+    } catch (const std::bad_alloc&) {
+        // Nothing of the file is left; the drawing shown stays as it is.
+        written = false;
+        error = FormatText(_("Not enough memory to write %s."), {fileName});
     }
     if (!written) ShowErrorMessage(error);
     return written;
@@ -730,15 +811,14 @@ void TMainForm::UpdateRecentFilesMenu() {
     const auto& entries = fRecentFiles.Entries();
     MenuRecentFiles->menuAction()->setEnabled(!entries.empty());
     for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string fileName = entries[i].File;
-        const QString file = QString::fromStdString(fileName);
+        const QString shown = DisplayFileName(entries[i].File);
         // "&1 name": a key for each of the first nine, the folder in the tip.
         QAction* a = MenuRecentFiles->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
-            QString::fromStdString(std::filesystem::path(entries[i].File).filename().string())));
-        a->setToolTip(file);
-        a->setStatusTip(file);
-        // The name as stored, byte for byte: the text shown may have lost what is not UTF-8.
-        connect(a, &QAction::triggered, this, [this, fileName] { OpenDocumentFile(fileName); });
+            DisplayFileName(std::filesystem::path(entries[i].File).filename().string())));
+        a->setToolTip(shown);
+        a->setStatusTip(shown);
+        // The name's own bytes: the text shown may have lost some.
+        connect(a, &QAction::triggered, this, [this, file = entries[i].File] { OpenDocumentFile(file); });
     }
     MenuRecentFiles->setToolTipsVisible(true);
 }
@@ -753,16 +833,11 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 
 void TMainForm::dropEvent(QDropEvent* event) {
     std::vector<std::string> names;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        // The URL carries the name's bytes percent-encoded; decoded as text, a name that is not
-        // UTF-8 would lose them.
-        names.push_back(
-            url.isLocalFile()
-                ? QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString()
-                : std::string());
-    }
+    for (const QUrl& url : event->mimeData()->urls())
+        names.push_back(FileNameFromUrl(url));
     event->acceptProposedAction();
-    FileIsDroppend(names);
+    // One file opens, more open nothing.
+    if (names.size() == 1 && !names.front().empty()) OpenDocumentFile(names.front());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -778,16 +853,20 @@ void TMainForm::FileOpenActionExecute() {
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.front());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    OpenDocumentFile(dialog.selectedFiles().front().toStdString());
+    OpenDocumentFile(FileNameFromDisplay(dialog.selectedFiles().front()));
 }
 
 void TMainForm::FileCloseActionExecute() {
+    CloseDrawing();
+}
+
+void TMainForm::CloseDrawing() {
     RememberView();
     fViewIsOpenedFiles = false;
     fCurrentPrintPreviewPDF = 0;
     fPrintPreviewPDFs.clear();
     ShowPrintPreview(false);
-    fSymbolFile.Clear();
+    fSymbolFile->Clear();
     fFileName.clear();
     fOpenedFileName.clear();
     fPackageDrawings.clear();
@@ -796,6 +875,7 @@ void TMainForm::FileCloseActionExecute() {
     fSheetNavigator->Clear();
     DrawingChanged();
     DrawSymbolFile();
+    ReleaseUnpackFolders();
     UpdateButtons();
 }
 
@@ -806,7 +886,7 @@ void TMainForm::HelpAboutActionExecute() {
 
 void TMainForm::PropertiesActionExecute() {
     std::vector<TSymbolObject*> shown;
-    for (const auto& o : fSymbolFile.Symbol().fSymbolObjectList)
+    for (const auto& o : fSymbolFile->Symbol().fSymbolObjectList)
         if (o->Selected() &&
             (o->fSymbolObjectMainType == somSymbol || o->fSymbolObjectMainType == somIBorder))
             shown.push_back(o.get());
@@ -826,7 +906,7 @@ void TMainForm::PropertiesActionExecute() {
 
 void TMainForm::ShowDataSheetActionExecute() {
     const TObjectRefList selected =
-        fSymbolFile.Symbol().fSymbolObjectList.CreateListSelectedObjectsNew(TypeSet({soSymbol, soIBorder}));
+        fSymbolFile->Symbol().fSymbolObjectList.CreateListSelectedObjectsNew(TypeSet({soSymbol, soIBorder}));
     for (TSymbolObject* o : selected) {
         const std::string value = o->fBOMList.DataSheet();
         if (!value.empty()) ShowDataSheet(value);
@@ -845,7 +925,7 @@ void TMainForm::PathDataSheetsActionExecute() {
                               : QString();
     const QString chosen = QFileDialog::getExistingDirectory(this, qtr("Path local data sheets"), start);
     if (chosen.isEmpty()) return;
-    fDataSheetPath = IncludeTrailingPathDelimiter(chosen.toStdString());
+    fDataSheetPath = IncludeTrailingPathDelimiter(FileNameFromDisplay(chosen));
     ForceFolder(fDataSheetPath);
 }
 
@@ -873,7 +953,7 @@ void TMainForm::ActionUnitsExecute() {
     fMetricUnits = !fMetricUnits;
     fSymbolCanvas.fDisplayUnits.SetDisplayUnits(fMetricUnits, fMetricUnits, fMetricUnits, fMetricUnits,
                                                 fMetricUnits);
-    BOMPanel->Fill(fFileName.empty() ? std::vector<TBOMRow>() : CollectBOMRows(fSymbolFile), fMetricUnits);
+    BOMPanel->Fill(fFileName.empty() ? std::vector<TBOMRow>() : CollectBOMRows(*fSymbolFile), fMetricUnits);
     UpdateButtons();
 }
 
@@ -927,12 +1007,17 @@ void TMainForm::ShowPrintPreviewPage(int index) {
 
 void TMainForm::ButtonPrintClick() {
     if (fCurrentPrintPreviewPDF < 0 || fCurrentPrintPreviewPDF >= int(fPrintPreviewPDFs.size())) return;
+    // The print dialog runs an event loop, and a drawing opened meanwhile (handed over by another
+    // start) must not take away the folder of the page being printed.
+    const std::string page = fPrintPreviewPDFs[size_t(fCurrentPrintPreviewPDF)];
+    fPagesInPrint.push_back(page);
     try {
-        TPDFPrint::PrintWithDialog(QString::fromStdString(fPrintPreviewPDFs[size_t(fCurrentPrintPreviewPDF)]),
-                                   QString(), this, smShrinkIfNeeded);
+        TPDFPrint::PrintWithDialog(QString::fromStdString(page), QString(), this, smShrinkIfNeeded);
     } catch (const std::exception& e) {
         ShowErrorMessage(e.what());
     }
+    fPagesInPrint.erase(std::find(fPagesInPrint.begin(), fPagesInPrint.end(), page));
+    ReleaseUnpackFolders();
 }
 
 void TMainForm::UpdateButtons() {
@@ -945,7 +1030,7 @@ void TMainForm::UpdateButtons() {
     if (StatusBar1) StatusBar1->setText(StatusLine());
     UpdateTitle();
     UpdatePackageDrawingsMenu();
-    PropertiesAction->setEnabled(DrawingHasSelection(fSymbolFile));
+    PropertiesAction->setEnabled(DrawingHasSelection(*fSymbolFile));
     ShowDataSheetAction->setEnabled(PropertiesAction->isEnabled());
     FileExportViewAction->setEnabled(!fFileName.empty());
     FileExportDrawingAction->setEnabled(!fFileName.empty());

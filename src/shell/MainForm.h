@@ -99,7 +99,7 @@ public:
     void FileIsDroppend(const std::vector<std::string>& fileNames);
 
     // State, for the shell's own parts and tests.
-    TSymbolFile& SymbolFile() { return fSymbolFile; }
+    TSymbolFile& SymbolFile() { return *fSymbolFile; }
     TSymbolCanvas& SymbolCanvas() { return fSymbolCanvas; }
     const std::string& FileName() const { return fFileName; }
     // What the user opened: the drawing, or the package it came from.
@@ -185,6 +185,15 @@ private:
 
     void FileOpenActionExecute();
     void FileCloseActionExecute();
+    // Empties the view: no drawing, no pages.
+    void CloseDrawing();
+    // A document to open into, with the load messages of the one shown.
+    std::unique_ptr<TSymbolFile> NewDocument() const;
+    // Deletes the unpack folders that nothing shown or printed reads any more: the window keeps
+    // the folder of the drawing shown and that of the print-preview pages, no others.
+    void ReleaseUnpackFolders();
+    // Says once per run, without stopping the user, that the settings will not be kept.
+    void SettingsCannotBeSaved(const std::string& error);
     void HelpAboutActionExecute();
     void ViewZoomAllActionExecute();
     void OptionsBlackBackgroundActionExecute();
@@ -221,7 +230,8 @@ private:
 
     // Fields of the window, in the order of its design.
     std::string fUnpackLocation;
-    TSymbolFile fSymbolFile;
+    // Replaced whole by each open, so that an open that fails leaves the drawing shown as it was.
+    std::unique_ptr<TSymbolFile> fSymbolFile = std::make_unique<TSymbolFile>();
     TSymbolCanvas fSymbolCanvas{nullptr};
     QImage fPanBitmap;
     TPoint fPanStart, fPanPos, fCursorPos;
@@ -243,6 +253,9 @@ private:
     bool fMetricUnits = true;
     std::vector<std::string> fPrintPreviewPDFs;
     int fCurrentPrintPreviewPDF = 0;
+    // Pages handed to the print dialog, whose folders stay until it is closed.
+    std::vector<std::string> fPagesInPrint;
+    bool fSettingsNoticeShown = false;
 
     std::string fCommandLineFile;
     std::string fOpenedFileName;

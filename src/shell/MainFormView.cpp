@@ -16,6 +16,7 @@
 #include <QStackedLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -155,9 +156,17 @@ void TMainForm::DrawSymbolFile() {
     fSymbolCanvas.fSize = {size.width(), size.height()};
     if (fViewImage.size() != size) fViewImage = QImage(size, QImage::Format_RGB32);
     if (!fViewImage.isNull()) {
-        TQtRasterSurface surface(&fViewImage);
-        TLendSurface lend(fSymbolCanvas, &surface);
-        PaintDrawing(fSymbolFile, fSymbolCanvas);
+        bool drawn = true;
+        try {
+            TQtRasterSurface surface(&fViewImage);
+            TLendSurface lend(fSymbolCanvas, &surface);
+            PaintDrawing(*fSymbolFile, fSymbolCanvas);
+        } catch (const std::bad_alloc&) {
+            // An exception must not leave a Qt event handler, and a half-drawn picture would pass
+            // for the drawing: the view stays empty instead, and the next paint tries again.
+            drawn = false;
+        }
+        if (!drawn) fViewImage.fill(ToQColor(fSymbolCanvas.DrawColor(dcBackground)));
     }
     UpdateButtons();
     PaintBoxMain->update();
@@ -167,7 +176,7 @@ void TMainForm::DrawSelectionMarks(TSymbolDrawMode mode) {
     if (!fViewImage.isNull() && fViewImage.size() == PaintBoxDeviceSize()) {
         TQtRasterSurface surface(&fViewImage);
         TLendSurface lend(fSymbolCanvas, &surface);
-        PaintSelection(fSymbolFile, fSymbolCanvas, mode);
+        PaintSelection(*fSymbolFile, fSymbolCanvas, mode);
         PaintBoxMain->update();
     }
     UpdateButtons();
@@ -175,7 +184,7 @@ void TMainForm::DrawSelectionMarks(TSymbolDrawMode mode) {
 
 void TMainForm::DeselectAll() {
     DrawSelectionMarks(sdmNormal);
-    ClearDrawingSelection(fSymbolFile);
+    ClearDrawingSelection(*fSymbolFile);
     UpdateButtons();
 }
 
@@ -184,14 +193,14 @@ void TMainForm::ZoomAll() {
     fSymbolCanvas.fSize = {size.width(), size.height()};
     // While one sheet is shown, the whole drawing is that sheet.
     const bool zoomed = fShownSheet == TSheetNavigator::AllSheets
-                            ? ZoomCanvasToDrawing(fSymbolFile, fSymbolCanvas)
-                            : ZoomCanvasToSheet(fSymbolFile, fSymbolCanvas, fShownSheet);
+                            ? ZoomCanvasToDrawing(*fSymbolFile, fSymbolCanvas)
+                            : ZoomCanvasToSheet(*fSymbolFile, fSymbolCanvas, fShownSheet);
     if (zoomed) DrawSymbolFile();
 }
 
 void TMainForm::ShowSheet(int32_t sheetIndex) {
     static_assert(TSheetNavigator::AllSheets == AllSheetsShown);
-    fShownSheet = ShowSheetOnCanvas(fSymbolFile, fSymbolCanvas, sheetIndex);
+    fShownSheet = ShowSheetOnCanvas(*fSymbolFile, fSymbolCanvas, sheetIndex);
     ZoomAll();
     UpdateButtons();
 }
@@ -246,7 +255,7 @@ void TMainForm::PaintBoxMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifi
     fCursorPos = p;
     if (button != Qt::LeftButton || (modifiers & Qt::ShiftModifier) || doubleClick) return;
     DeselectAll();
-    SelectComponentsAtPoint(fSymbolFile, fSymbolCanvas, p, PickDistancePixels * PaintBoxPixelRatio());
+    SelectComponentsAtPoint(*fSymbolFile, fSymbolCanvas, p, PickDistancePixels * PaintBoxPixelRatio());
     DrawSelectionMarks(sdmHighlight);
 }
 
@@ -291,7 +300,7 @@ void TMainForm::PreparePanBitmap(int x, int y) {
         TSymbolCanvas canvas(&surface);
         SetupPanCanvas(fSymbolCanvas, canvas, w, h, x, y);
         canvas.ClearCanvas();
-        fSymbolFile.Symbol().Draw(canvas, sdmNormal, true, &fSymbolFile.TextStyleList());
+        fSymbolFile->Symbol().Draw(canvas, sdmNormal, true, &fSymbolFile->TextStyleList());
     }
     fPanBitmap = std::move(bitmap);
     fPanStart = {w, h};

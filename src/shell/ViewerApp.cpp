@@ -2,6 +2,7 @@
 
 #include "base/Translate.h"
 #include "document/DocumentOpener.h"
+#include "packages/TempDirs.h"
 #include "platform/HandOff.h"
 #include "platform/LargeHeapPages.h"
 #include "platform/QUAVGlobs.h"
@@ -44,6 +45,8 @@ int RunViewerWindow(int argc, char** argv, const std::string& file) {
     // window always runs on huge heap pages; the restart costs about 50 ms of a start that shows
     // no window yet. It drops the lock: the restarted start decides again.
     RestartWithLargeHeapPages(argv);
+    // The window that will run: what viewers that were killed left in the temporary folder goes.
+    TTempDirs::RemoveAbandonedFolders();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ProgramName));
     QApplication::setApplicationDisplayName(QString::fromUtf8(ProgramName));

@@ -52,6 +52,15 @@ TEST(CommandLine, RenderWritesOnlyPngNamesAndGroupModesAreNamed) {
         {{"--csv", "a.kdf"}, TCommandLine::TJob::Usage}, // CSV of what?
         {{"--bom"}, TCommandLine::TJob::Usage},
         {{"--bom", "--dump", "a.kdf"}, TCommandLine::TJob::Usage},
+        // "--" ends the options: what follows is a file, whatever it begins with.
+        {{"--dump", "-x.kdf"}, TCommandLine::TJob::Usage},
+        {{"--dump", "--", "-x.kdf"}, TCommandLine::TJob::Dump},
+        {{"--", "-x.kdf"}, TCommandLine::TJob::Window},
+        {{"--render", "o.png", "--", "--help"}, TCommandLine::TJob::Render},
+        {{"--", "--dump", "a.kdf"}, TCommandLine::TJob::Usage}, // two files
+        // Any size can be asked for; the job says what it can make.
+        {{"--render", "o.png", "--size", "100000x100000", "a.kdf"}, TCommandLine::TJob::Render},
+        {{"--render", "o.png", "--size", "99999999999x10", "a.kdf"}, TCommandLine::TJob::Usage},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseCommandLine(c.Args).Job, c.Job) << testing::PrintToString(c.Args);
@@ -60,6 +69,8 @@ TEST(CommandLine, RenderWritesOnlyPngNamesAndGroupModesAreNamed) {
     EXPECT_EQ(ds.File, "a.kdf");
     EXPECT_EQ(ds.Handle, -7);
     EXPECT_EQ(ParseCommandLine({"--print", "o.pdf", "a.kdx"}).OutPdf, "o.pdf");
+    EXPECT_EQ(ParseCommandLine({"--dump", "--", "-x.kdf"}).File, "-x.kdf");
+    EXPECT_EQ(ParseCommandLine({"--render", "o.png", "--", "--help"}).File, "--help");
     const TCommandLine bom = ParseCommandLine({"--bom", "--units", "imperial", "--csv", "a.kdf"});
     EXPECT_EQ(bom.MetricUnits, false);
     EXPECT_TRUE(bom.Csv);
@@ -91,7 +102,9 @@ TEST(CommandLine, JobsSayWhyAFileCannotBeShown) {
         {dir.Write("cut.kdf", drawing.substr(0, drawing.find("Point2X"))), 0, "damaged records"},
         {dir.Write("notes.txt", drawing), 1, "is not a file type the viewer opens"},
         {dir.File("missing.kdf"), 1, "does not exist"},
+        {dir.File("loop.kdf"), 1, "is a loop of symbolic links"},
     };
+    fs::create_symlink("loop.kdf", dir.File("loop.kdf"));
     for (const auto& c : cases) {
         for (const bool render : {false, true}) {
             const std::string out = dir.File("out.png");
@@ -141,6 +154,29 @@ TEST(CommandLine, BomPrintsTheListOfTheDrawing) {
     EXPECT_EQ(RunBomJob("/nonexistent/plan.kdf", true, false), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("does not exist"), std::string::npos);
+}
+
+// The dump of an archive names the drawing by the archive and its member, never by the folder it
+// was unpacked into (a fresh random name each time), so that two dumps of one archive are equal.
+TEST(CommandLine, ADumpOfAnArchiveIsTheSameEveryTime) {
+    TTempDir dir;
+    const std::string archive = dir.File("pump-unit.kdx");
+    fs::copy_file(KORVANE_SAMPLES "/pump-unit.kdx", archive);
+    // A link to the archive opens it as well.
+    const std::string link = dir.File("link.kdx");
+    fs::create_symlink(archive, link);
+    for (const std::string& file : {archive, link}) {
+        std::string dumps[2];
+        for (std::string& dumped : dumps) {
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(RunDumpJob(file), 0) << file;
+            dumped = testing::internal::GetCapturedStdout();
+        }
+        EXPECT_EQ(dumps[0], dumps[1]) << file;
+        EXPECT_NE(dumps[0].find("\"FileName\": \"" + file + ":pump-unit.kdf\""), std::string::npos)
+            << dumps[0].substr(0, 200);
+        EXPECT_EQ(dumps[0].find("~KDX~"), std::string::npos);
+    }
 }
 
 } // namespace

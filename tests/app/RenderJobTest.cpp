@@ -148,7 +148,8 @@ TEST_F(RenderJobTest, FailuresSayWhyOnOneLine) {
         {(Dir / "missing.kdf").string(), (Dir / "a.png").string(), 100, 1, {}},
         {KORVANE_SAMPLES "/pump-unit.kdf", (Dir / "no-such-folder" / "a.png").string(), 100, 1, {}},
         {KORVANE_SAMPLES "/pump-unit.kdf", (Dir / "a.png").string(), 0, 2, {}},
-        {KORVANE_SAMPLES "/pump-unit.kdf", (Dir / "a.png").string(), 1 << 20, 2, {}},
+        // A size larger than can be drawn is refused before anything is opened or written.
+        {KORVANE_SAMPLES "/pump-unit.kdf", (Dir / "a.png").string(), 1 << 20, 1, {}},
         // No such sheet, and a drawing that is not divided into sheets at all.
         {KORVANE_SAMPLES "/multi-sheet.kdf", (Dir / "a.png").string(), 100, 1, 4},
         {KORVANE_SAMPLES "/pump-unit.kdf", (Dir / "a.png").string(), 100, 1, 1},

@@ -321,7 +321,7 @@ TEST_F(TArchiveTest, CleanupDeletesOnlyFoldersThisRunMade) {
     const std::string replaced = dirs.CreateUnpackFolder("~KDX~");
     const std::string kept = dirs.CreateUnpackFolder("~KDX~");
     // After the unpack, one folder is swapped for a link to the victim, another for a new folder.
-    fs::remove(swapped);
+    fs::remove_all(swapped); // with its lock file
     fs::create_directory_symlink(victim, swapped);
     fs::rename(replaced, Root / "moved-away");
     fs::create_directory(replaced);
@@ -371,6 +371,61 @@ TEST_F(TArchiveTest, ASignalDeletesTheFoldersOfAProgramWithoutEventLoop) {
     ASSERT_THAT(folder, StartsWith((Temp / "Unpack_").string()));
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
     EXPECT_TRUE(fs::exists(planted)) << "a folder this run did not make stays";
+}
+
+// A program killed outright (SIGKILL, a crash) cannot remove its folders. A later start removes
+// them by their free lock, and nothing else: not the folder of a program at work (its lock is
+// held, here by this test itself), not a folder without a lock file or of another name, and
+// never through a link.
+TEST_F(TArchiveTest, FoldersOfKilledProgramsGoAndNoOthers) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        TTempDirs dirs(Temp.string());
+        const std::string made = dirs.CreateUnpackFolder("~KDX~");
+        std::ofstream(made + "/plan.kdf") << "drawing";
+        [[maybe_unused]] const ssize_t told = ::write(pipeFds[1], made.data(), made.size());
+        ::close(pipeFds[1]);
+        for (;;)
+            ::pause();
+    }
+    ::close(pipeFds[1]);
+    std::string killed;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        killed.append(buffer, size_t(count));
+    ::close(pipeFds[0]);
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    ASSERT_TRUE(fs::exists(killed + "/plan.kdf"));
+
+    TTempDirs working(Temp.string());
+    const std::string inUse = working.CreateUnpackFolder("Unpack_");
+    const fs::path noLock = Temp / "Unpack_12", otherName = Temp / "Unpacked_5";
+    fs::create_directory(noLock);
+    fs::create_directory(otherName);
+    std::ofstream(otherName / TTempDirs::LockFileName) << "";
+    const fs::path victim = Root / "victim";
+    fs::create_directories(victim);
+    std::ofstream(victim / TTempDirs::LockFileName) << "";
+    std::ofstream(victim / "precious.txt") << "keep";
+    fs::create_directory_symlink(victim, Temp / "~KDX~9");
+
+    EXPECT_THAT(TTempDirs::RemoveAbandonedFolders(Temp.string()), ElementsAre(killed));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(killed)));
+    EXPECT_TRUE(fs::is_directory(inUse));
+    EXPECT_TRUE(fs::is_directory(noLock));
+    EXPECT_TRUE(fs::is_directory(otherName));
+    EXPECT_TRUE(fs::is_symlink(Temp / "~KDX~9"));
+    EXPECT_EQ(Read(victim / "precious.txt"), "keep");
+
+    // Once its program is done with it, the folder goes with the program as before.
+    working.DeleteTempDirs();
+    EXPECT_FALSE(fs::exists(inUse));
 }
 
 TEST_F(TArchiveTest, ArchiveObjectModesAndWriting) {

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OpenWith.h"
 #include "platform/QUAVGlobs.h"
+#include "qt/FileNames.h"
 #include "qt/SingleInstance.h"
 #include "shell/AboutBox.h"
 #include "shell/RecentFiles.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
@@ -51,7 +53,9 @@
 #include <QUrl>
 #include <atomic>
 #include <future>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -227,6 +231,44 @@ TEST_F(MainFormTest, ADrawingThatFailsToLoadKeepsTheOneShown) {
     EXPECT_THAT(Boxes.Messages[0].Text, ::testing::HasSubstr("missing.kdf"));
 }
 
+// Memory that runs out while a drawing opens ended the viewer with an abort. The window says so
+// and goes on showing the drawing it had, with nothing of the half-read one left.
+TEST_F(MainFormTest, ADrawingTooLargeForTheMemoryLeftIsSaidAndTheOneShownStays) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator reserves more address space than any limit leaves";
+#endif
+    const std::string shown =
+        Drawing("shown.kdf", ComponentText(1, 100, 100, "A-1") + ComponentText(2, 300, 100, "A-2"));
+    Form->OpenDocumentFile(shown);
+    const QImage before = Form->ViewImage();
+    std::string body;
+    for (int i = 0; i < 200000; ++i)
+        body += ComponentText(i + 1, (i % 400) * 500, (i / 400) * 500, "P-" + std::to_string(i));
+    const std::string large = Zip("large.zip", {{"large.kdf", DrawingText(body)}});
+    body = std::string();
+
+    // The process may grow by a little, not by what the large drawing needs.
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    rlimit original{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &original), 0);
+    rlimit limited = original;
+    limited.rlim_cur = pages * size_t(::sysconf(_SC_PAGESIZE)) + (size_t(96) << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    Form->OpenDocumentFile(large);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &original), 0);
+
+    ASSERT_EQ(Boxes.Messages.size(), 1u);
+    EXPECT_EQ(Boxes.Messages[0].Kind, TMessageKind::mkError);
+    EXPECT_EQ(Boxes.Messages[0].Text, "Not enough memory to open " + large + ".");
+    EXPECT_EQ(Form->FileName(), shown);
+    EXPECT_EQ(Objects().Count(), 2);
+    EXPECT_THAT(Form->TempDirs().Folders(), IsEmpty());
+    Form->DrawSymbolFile();
+    EXPECT_EQ(Form->ViewImage(), before);
+}
+
 // Every way a file reaches the window says why it cannot be shown and keeps what is shown.
 TEST_F(MainFormTest, FilesThatCannotBeShownAreSaidOnEveryRoute) {
     const QString socket = QString::fromStdString(Dir.File("handoff"));
@@ -330,6 +372,27 @@ TEST_F(MainFormTest, DropOpensOneFileAndNothingWhenSeveralAreDropped) {
     EXPECT_EQ(Form->FileName(), longName);
 }
 
+// A name that is not UTF-8 shows with a replacement character, and the file it names is the one
+// that opens, dropped or picked again from the recent files.
+TEST_F(MainFormTest, AFileWhoseNameIsNotUtf8OpensByDropAndFromTheRecentFiles) {
+    const std::string latin1 = Drawing("plan-\xFF.kdf");
+    QMimeData mime;
+    mime.setUrls({UrlFromFileName(latin1)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &drop);
+    EXPECT_EQ(Form->FileName(), latin1);
+    EXPECT_THAT(Form->windowTitle().toStdString(), HasSubstr("plan-\xEF\xBF\xBD.kdf"));
+
+    Form->OpenDocumentFile(Drawing("other.kdf"));
+    const QList<QAction*> recent = Form->MenuRecentFiles->actions();
+    ASSERT_EQ(recent.size(), 2);
+    recent[1]->trigger();
+    EXPECT_EQ(Form->FileName(), latin1);
+    EXPECT_THAT(Boxes.Messages, IsEmpty());
+}
+
 TEST_F(MainFormTest, HandedOverPathsOpenWhenTheyNameAFile) {
     const QString socket = QString::fromStdString(Dir.File("RUR0033"));
     ASSERT_TRUE(Form->StartHandOffServer(socket));
@@ -369,7 +432,7 @@ TEST_F(MainFormTest, HandedOverPathsOpenWhenTheyNameAFile) {
     EXPECT_FALSE(second.StartHandOffServer(socket));
 }
 
-TEST_F(MainFormTest, PackagesOpenTheirDrawingAndAreDeletedAtExit) {
+TEST_F(MainFormTest, PackagesOpenTheirDrawingAndTheirFolderGoesWithTheDrawing) {
     const std::string zipFile =
         Zip("Pack.ZIP", {{"readme.txt", "x"},
                          {"sub/dir/plan.kdf", DrawingText(ComponentText(1, 0, 0, "A"))},
@@ -382,25 +445,59 @@ TEST_F(MainFormTest, PackagesOpenTheirDrawingAndAreDeletedAtExit) {
     EXPECT_EQ(CurrentDrawingFolder, first + "/sub/dir");
     EXPECT_THAT(fs::path(first).filename().string(), ::testing::StartsWith("Unpack_"));
 
+    // The same package again: a fresh folder, and the one of the drawing shown before is gone.
     Form->OpenDocumentFile(zipFile);
-    ASSERT_EQ(Form->TempDirs().Folders().size(), 2u);
-    const std::string second = Form->TempDirs().Folders()[1];
+    ASSERT_EQ(Form->TempDirs().Folders().size(), 1u);
+    const std::string second = Form->TempDirs().Folders()[0];
     EXPECT_NE(first, second);
     EXPECT_EQ(Form->FileName(), second + "/sub/dir/plan.kdf");
+    EXPECT_FALSE(fs::exists(first));
 
     EXPECT_THAT(Boxes.Messages, IsEmpty());
 
     // A package without a drawing opens nothing, unpacks nothing and says so.
     const std::string none = Zip("none.zip", {{"a.txt", "x"}});
     Form->OpenDocumentFile(none);
-    EXPECT_EQ(Form->TempDirs().Folders().size(), 2u);
+    EXPECT_EQ(Form->TempDirs().Folders().size(), 1u);
     EXPECT_EQ(Form->FileName(), second + "/sub/dir/plan.kdf");
     ASSERT_EQ(Boxes.Messages.size(), 1u);
     EXPECT_EQ(Boxes.Messages[0].Text, "\"" + none + "\" holds no drawing.");
 
     Form.reset();
-    EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(second));
+}
+
+// Six packages opened one after another held six unpack folders until the viewer ended. The
+// window keeps only what it shows: the drawing's folder and the folder of the pages it offers.
+TEST_F(MainFormTest, OnlyTheFoldersOfWhatIsShownAreKept) {
+    const std::string page = Pdf(1);
+    const std::string withPages = Zip(
+        "full.kdx", {{"plan.kdf", DrawingText(ComponentText(1, 0, 0, "A"))}, {"~PrintPreview/1.pdf", page}});
+    const std::string pagesOnly = Zip("pages.kdx", {{"~PrintPreview/1.pdf", page}});
+    const std::string zip = Zip("plan.zip", {{"plan.kdf", DrawingText(ComponentText(1, 0, 0, "B"))}});
+    const auto folderOf = [](const std::string& path) { return fs::path(path).parent_path().string(); };
+
+    Form->OpenDocumentFile(withPages);
+    const std::string full = Form->UnpackLocation();
+    Form->OpenDocumentFile(zip);
+    const std::string plan = folderOf(Form->FileName());
+    EXPECT_FALSE(fs::exists(full)) << "the folder of the drawing shown before stays";
+    EXPECT_THAT(Form->TempDirs().Folders(), ElementsAre(plan));
+
+    // Pages without a drawing: the drawing shown stays, beside the pages.
+    Form->OpenDocumentFile(pagesOnly);
+    const std::string pages = Form->UnpackLocation();
+    EXPECT_EQ(folderOf(Form->FileName()), plan);
+    EXPECT_THAT(Form->TempDirs().Folders(), ElementsAre(plan, pages));
+    // A file that cannot be opened changes nothing.
+    Form->OpenDocumentFile(Dir.File("missing.kdf"));
+    EXPECT_THAT(Form->TempDirs().Folders(), ElementsAre(plan, pages));
+    EXPECT_EQ(Form->PrintPreviewPDFs().size(), 1u);
+
+    Form->FileCloseAction->trigger();
+    EXPECT_THAT(Form->TempDirs().Folders(), IsEmpty());
+    EXPECT_FALSE(fs::exists(plan));
+    EXPECT_FALSE(fs::exists(pages));
 }
 
 TEST_F(MainFormTest, APackageOfSeveralDrawingsNamesTheOneShownAndOffersTheOthers) {
@@ -1541,6 +1638,65 @@ TEST_F(MainFormTest, AHandWrittenSettingsFileIsReadWhateverItsCase) {
     Form.reset();
     // Written back in the file's own line ends, the folder as it was chosen.
     EXPECT_THAT(ReadWholeFile(GetIniFileName()), HasSubstr("DataSheetPath=" + folder + "\r\n"));
+}
+
+// Settings that cannot be saved were lost at the end with a line on stderr only. The window
+// says so once, in a notice that stops nothing, and goes on.
+TEST_F(MainFormTest, SettingsThatCannotBeSavedAreSaidOnceWithoutStopping) {
+    Form.reset();
+    const fs::path folder = fs::path(GetIniFileName()).parent_path();
+    const auto restore = [&] {
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+        fs::remove_all(folder, ec);
+        fs::create_directories(folder);
+    };
+    struct TRestore {
+        std::function<void()> Run;
+        ~TRestore() { Run(); }
+    } restoreAtEnd{restore};
+    const struct {
+        const char* Case;
+        std::function<void()> Spoil;
+    } cases[] = {
+        {"a read-only folder",
+         [&] {
+             std::ofstream(GetIniFileName()) << "[Main]\nBlackBackground=0\n";
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec,
+                             fs::perm_options::replace);
+         }},
+        {"a file where the folder should be",
+         [&] {
+             fs::remove_all(folder);
+             std::ofstream(folder.string()) << "";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        // Permissions do not bind root: that case holds for ordinary users only.
+        if (::geteuid() == 0 && std::string(c.Case) == "a read-only folder") continue;
+        c.Spoil();
+        Form = MakeForm();
+        const auto notices = Form->findChildren<QMessageBox*>(QStringLiteral("SettingsNotice"));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0]->isVisible());
+        EXPECT_FALSE(notices[0]->isModal());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const std::string text = notices[0]->text().toStdString();
+        EXPECT_THAT(text, ::testing::StartsWith("Settings cannot be saved to " + GetIniFileName() + ": "));
+        EXPECT_THAT(text, ::testing::EndsWith("."));
+        EXPECT_GT(text.size(), ("Settings cannot be saved to " + GetIniFileName() + ": .").size());
+        // The window goes on; the recent files fail to be saved too, and are not said again.
+        const std::string plan = Drawing("plan.kdf");
+        Form->OpenDocumentFile(plan);
+        EXPECT_EQ(Form->FileName(), plan);
+        EXPECT_EQ(Form->findChildren<QMessageBox*>(QStringLiteral("SettingsNotice")).size(), 1);
+        EXPECT_THAT(Boxes.Messages, IsEmpty());
+        Form.reset();
+        restore();
+    }
+    Form = MakeForm();
+    EXPECT_THAT(Form->findChildren<QMessageBox*>(QStringLiteral("SettingsNotice")), IsEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
