@@ -141,6 +141,7 @@ public:
     // Hands the running program over to the caller, who ends it and waits for it, so that
     // another can be started in the same folders.
     pid_t TakePid() { return std::exchange(fPid, -1); }
+    pid_t Pid() const { return fPid; }
     // Unpack folders in the temporary folder, by their paths.
     std::vector<std::string> UnpackFolders() const {
         std::vector<std::string> folders;

@@ -244,9 +244,15 @@ TEST(ViewerExit, ASignalDuringARenderLeavesNoPartFile) {
     const std::string drawing = viewer.Write("work/large.kdf", LargeDrawing(150000));
     const fs::path work = fs::path(drawing).parent_path();
     viewer.Start({"--render", (work / "large.pdf").string(), drawing});
+    // The output is a file without a name in the work folder until it is complete: the job's
+    // open files show it.
     const auto writing = [&] {
-        for (const std::string& name : Entries(work))
-            if (name.rfind("large.pdf.part", 0) == 0) return true;
+        std::error_code error;
+        for (const auto& fd :
+             fs::directory_iterator("/proc/" + std::to_string(viewer.Pid()) + "/fd", error)) {
+            const std::string target = fs::read_symlink(fd.path(), error).string();
+            if (target.rfind(work.string() + "/", 0) == 0 && target.ends_with("(deleted)")) return true;
+        }
         return false;
     };
     ASSERT_TRUE(WaitUntil(writing)) << "the render did not begin to write";

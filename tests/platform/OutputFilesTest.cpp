@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -58,6 +60,40 @@ TEST(OutputFile, TheTargetAppearsWholeOrNotAtAll) {
     const TOutputFile nowhere(dir.File("missing/out.bin"));
     EXPECT_FALSE(nowhere.IsOpen());
     EXPECT_EQ(nowhere.Error(), "No such file or directory");
+}
+
+} // namespace
+
+namespace {
+
+// A writer that no signal handler sees end (SIGKILL, a crash): nothing of its output is left, and
+// a file written before it stays as it was.
+TEST(OutputFile, AWriterKilledHalfWayLeavesNothing) {
+    TTempDir dir;
+    const std::string target = dir.File("out.png");
+    {
+        TOutputFile earlier(target);
+        ASSERT_TRUE(earlier.IsOpen() && WriteText(earlier, "earlier") && earlier.Commit());
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        TOutputFile out(target);
+        if (!out.IsOpen() || !WriteText(out, "half")) ::_exit(3);
+        (void)!::write(ready[1], "w", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the writer did not start";
+    ::close(ready[0]);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"out.png"});
+    EXPECT_EQ(ReadWholeFile(target), "earlier");
 }
 
 } // namespace
