@@ -18,7 +18,8 @@ viewer="$root/build/src/app/korvane-viewer"
 work=$(mktemp -d)
 export TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
 export XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
-mkdir -p "$TMPDIR" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/QUAV/KorvaneViewer/Ini" "$work/files" "$work/out"
+mkdir -p "$TMPDIR" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/QUAV/KorvaneViewer/Ini" "$work/files" "$work/out" \
+  "$work/killed"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '[Main]\nLanguage=en\n' >"$XDG_CONFIG_HOME/QUAV/KorvaneViewer/Ini/korvane-viewer.ini"
 unset QT_QPA_PLATFORM
@@ -88,9 +89,15 @@ first_rss="" peak_growth=0 handoffs=0 wrong=0 jobs_run=0
 echo "soak: $minutes minute(s); window $window_pid"
 while [ "$(date +%s)" -lt "$end" ]; do
   kill -0 "$window_pid" 2>/dev/null || fail "the window died (see its log: $(tail -n 3 "$work/window.log"))"
-  # A job beside the window, killed at random or left to finish.
+  # A job beside the window, killed at random or left to finish. One that SIGKILL ends runs no
+  # code of its own any more: inside the half millisecond between naming its finished output and
+  # renaming it over the target, it leaves the output under its part name. Those jobs write
+  # elsewhere; what they leave is counted, not failed.
   job_file=${good[RANDOM % ${#good[@]}]}
-  "$viewer" --render "$work/out/job$((RANDOM % 4)).png" --size 400x300 "$job_file" >/dev/null 2>&1 &
+  end_by=$((RANDOM % 3))
+  out_dir="$work/out"
+  [ "$end_by" -eq 1 ] && out_dir="$work/killed"
+  "$viewer" --render "$out_dir/job$((RANDOM % 4)).png" --size 400x300 "$job_file" >/dev/null 2>&1 &
   job=$!
   jobs_run=$((jobs_run + 1))
   # A hand-off: the answer says how the window's open went.
@@ -107,7 +114,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     echo "soak: handing over $(basename "$file") answered $status, not $expected" >&2
   fi
   close_boxes
-  case $((RANDOM % 3)) in
+  case $end_by in
   0) kill -TERM "$job" 2>/dev/null || true ;;
   1) kill -KILL "$job" 2>/dev/null || true ;;
   esac
@@ -136,8 +143,10 @@ window_pid=""
 "$viewer" --dump "$root/samples/pump-unit.kdf" >/dev/null
 left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1)
 partial=$(find "$work/out" -name '*.part*')
+killed_parts=$(find "$work/killed" -name '*.part*' | wc -l)
 echo "soak: $handoffs hand-offs ($wrong answered wrongly), $jobs_run jobs; memory grew at most" \
-  "$peak_growth % after the first minute; left in the temporary folder: ${left:-nothing}"
+  "$peak_growth % after the first minute; left in the temporary folder: ${left:-nothing};" \
+  "outputs of SIGKILLed jobs left under a part name: $killed_parts"
 [ "$wrong" -eq 0 ] || fail "$wrong hand-offs answered wrongly"
 [ "$peak_growth" -le 20 ] || fail "the window's memory grew by $peak_growth % after the first minute"
 [ -z "$left" ] || fail "left behind: $left"

@@ -78,9 +78,10 @@ bool TOutputFile::Commit() {
     if (::fsync(fFd) != 0 && errno != EINVAL) error = errno;
     const auto lock = LockAgainstTermination();
     if (error == 0 && fUnnamed) error = NameUnnamed();
+    // Named and renamed back to back: the part name exists for two system calls.
+    if (error == 0 && ::rename(fPartPath.c_str(), fTarget.c_str()) != 0) error = errno;
     if (::close(fFd) != 0 && error == 0) error = errno;
     fFd = -1;
-    if (error == 0 && ::rename(fPartPath.c_str(), fTarget.c_str()) != 0) error = errno;
     if (error != 0) {
         fError = std::strerror(error);
         RemovePart();
