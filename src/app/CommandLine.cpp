@@ -85,8 +85,8 @@ std::string UsageText() {
              "                      preview into a PDF file\n"
              "  --bom               print the bill of materials, one row per record of each\n"
              "                      component, as tab-separated text\n"
-             "  --units UNITS       metric or imperial values for --bom (default: as the\n"
-             "                      window shows them)\n"
+             "  --units UNITS       metric or imperial values for --bom and --render\n"
+             "                      (default: as the window shows them)\n"
              "  --csv               with --bom: CSV for spreadsheets instead of tab-separated\n"
              "                      text\n"
              "  --help              this text\n"
@@ -183,7 +183,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (int(render) + int(dump) + int(dataSheet) + int(print) + int(bom) > 1)
         return Usage(_("--render, --dump, --datasheet, --print and --bom cannot be combined"));
-    if ((c.Csv || c.MetricUnits) && !bom) return Usage(_("--csv and --units go with --bom"));
+    if (c.Csv && !bom) return Usage(_("--csv goes with --bom"));
+    if (c.MetricUnits && !bom && !render) return Usage(_("--units goes with --bom or --render"));
     if (dataSheet && !ParseInteger(handle, c.Handle)) return Usage(_("--datasheet needs a number as HANDLE"));
     if (print && !EndsWithPdf(c.OutPdf))
         return Usage(_("--print writes a PDF file: the name must end in .pdf"));

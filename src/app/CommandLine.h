@@ -21,7 +21,8 @@ struct TCommandLine {
     std::optional<TSymbolGroupDrawMode> GroupMode;
     // The sheet to show alone, numbered as the user sees it (from 1); unset: the whole drawing.
     std::optional<int> Sheet;
-    // --bom: the units of the values (unset: as the window shows them) and CSV instead of text.
+    // --bom and --render: the units of the values (unset: as the window shows them); --bom: CSV
+    // instead of text.
     std::optional<bool> MetricUnits;
     bool Csv = false;
     std::string Error; // with TJob::Usage: what was wrong

@@ -14,10 +14,12 @@
 #include "document/DrawingView.h"
 #include "document/SymbolFile.h"
 #include "packages/TempDirs.h"
+#include "platform/QUAVGlobs.h"
 #include "qt/DrawingExport.h"
 #include "qt/LocaleDates.h"
 #include "qt/QtRasterSurface.h"
 #include "render/SymbolCanvas.h"
+#include "shell/ViewerSettings.h"
 
 namespace {
 // Larger pictures would need gigabytes; nobody renders a drawing that big from the command line.
@@ -85,6 +87,10 @@ int RunRenderJob(const RenderOptions& options) {
             TSymbolCanvas canvas(&surface);
             SetupViewCanvas(canvas, 96);
             canvas.fDecimalSeparator = UserDecimalSeparator();
+            // The units the window would show this drawing in: the stored option, unless asked.
+            canvas.fDisplayUnits = TDisplayUnits::All(options.MetricUnits.value_or(
+                TViewerSettings::Read(TViewerSettings(), GetDefaultDataSheetFolder(), GetIniFileName())
+                    .MetricUnits));
             canvas.fCanvasColors =
                 options.WhiteBackground ? SymbolCanvasColorsWhite() : SymbolCanvasColorsBlack();
             canvas.fSymbolGroupDrawMode = options.GroupMode.value_or(doc.Data().GroupDrawMode);

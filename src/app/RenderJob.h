@@ -15,6 +15,8 @@ struct RenderOptions {
     std::optional<TSymbolGroupDrawMode> GroupMode;
     // Unset: the whole drawing; else the sheet numbered from 1, shown alone.
     std::optional<int> Sheet;
+    // Unset: the units the window shows, from the user's settings.
+    std::optional<bool> MetricUnits;
     std::string File;
 };
 

@@ -81,6 +81,7 @@ int RunJob(int argc, char** argv, const TCommandLine& cl) {
         o.WhiteBackground = cl.WhiteBackground;
         o.GroupMode = cl.GroupMode;
         o.Sheet = cl.Sheet;
+        o.MetricUnits = cl.MetricUnits;
         o.File = cl.File;
         return RunRenderJob(o);
     }

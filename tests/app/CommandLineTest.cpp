@@ -50,6 +50,9 @@ TEST(CommandLine, RenderWritesOnlyPngNamesAndGroupModesAreNamed) {
         {{"--bom", "--csv", "--units", "imperial", "a.kdf"}, TCommandLine::TJob::Bom},
         {{"--bom", "--units", "furlongs", "a.kdf"}, TCommandLine::TJob::Usage},
         {{"--csv", "a.kdf"}, TCommandLine::TJob::Usage}, // CSV of what?
+        {{"--render", "a.png", "--units", "imperial", "a.kdf"}, TCommandLine::TJob::Render},
+        {{"--render", "a.png", "--csv", "a.kdf"}, TCommandLine::TJob::Usage},
+        {{"--dump", "--units", "metric", "a.kdf"}, TCommandLine::TJob::Usage},
         {{"--bom"}, TCommandLine::TJob::Usage},
         {{"--bom", "--dump", "a.kdf"}, TCommandLine::TJob::Usage},
         // "--" ends the options: what follows is a file, whatever it begins with.

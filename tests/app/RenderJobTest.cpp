@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "platform/QUAVGlobs.h"
+#include "support/PrivateHome.h"
 #include "support/TempFiles.h"
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -168,4 +171,35 @@ TEST_F(RenderJobTest, FailuresSayWhyOnOneLine) {
         EXPECT_FALSE(fs::exists(c.Out));
     }
 }
+} // namespace
+
+namespace {
+
+// A hose's caption shows its length in the units the window would show: the stored option, or
+// --units. The window's option set to imperial draws what --units imperial draws, and not what
+// metric draws.
+TEST(RenderJobUnits, TheStoredUnitsOrTheOptionDecideTheCaptions) {
+    UsePrivateHomeFolders();
+    TTempDir dir;
+    const auto render = [&](const std::string& name, std::optional<bool> metric) {
+        RenderOptions o;
+        o.File = KORVANE_SAMPLES "/annotated-circuit.kdf";
+        o.OutPng = dir.File(name);
+        o.Width = 1600;
+        o.Height = 1200;
+        o.MetricUnits = metric;
+        EXPECT_EQ(RunRenderJob(o), 0);
+        return QImage(QString::fromStdString(o.OutPng));
+    };
+    const QImage metric = render("metric.png", true), imperial = render("imperial.png", false);
+    ASSERT_FALSE(metric.isNull());
+    EXPECT_NE(metric, imperial) << "the caption does not follow the units";
+    fs::create_directories(fs::path(GetIniFileName()).parent_path());
+    std::ofstream(GetIniFileName()) << "[Main]\nUnits=0\n";
+    EXPECT_EQ(render("stored-imperial.png", std::nullopt), imperial);
+    std::ofstream(GetIniFileName()) << "[Main]\nUnits=1\n";
+    EXPECT_EQ(render("stored-metric.png", std::nullopt), metric);
+    EXPECT_EQ(render("asked-imperial.png", false), imperial) << "--units over the stored option";
+}
+
 } // namespace
