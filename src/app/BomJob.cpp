@@ -7,7 +7,7 @@
 #include "document/SymbolFile.h"
 #include "packages/TempDirs.h"
 #include "platform/QUAVGlobs.h"
-#include "shell/ViewerSettings.h"
+#include "qt/ViewerSettings.h"
 
 int RunBomJob(const std::string& file, std::optional<bool> metricUnits, bool csv) {
     const bool metric = metricUnits.value_or(

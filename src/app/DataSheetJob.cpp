@@ -11,7 +11,7 @@
 #include "packages/TempDirs.h"
 #include "platform/DirectoryHandling.h"
 #include "platform/QUAVGlobs.h"
-#include "shell/ViewerSettings.h"
+#include "qt/ViewerSettings.h"
 
 int RunDataSheetJob(const std::string& file, int handle) {
     const TJobDocument job;

@@ -19,7 +19,7 @@
 #include "qt/LocaleDates.h"
 #include "qt/QtRasterSurface.h"
 #include "render/SymbolCanvas.h"
-#include "shell/ViewerSettings.h"
+#include "qt/ViewerSettings.h"
 
 namespace {
 // Larger pictures would need gigabytes; nobody renders a drawing that big from the command line.

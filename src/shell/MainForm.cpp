@@ -27,7 +27,7 @@
 #include "shell/SaveCursors.h"
 #include "shell/SaveWindows.h"
 #include "shell/SheetNavigator.h"
-#include "shell/ViewerSettings.h"
+#include "qt/ViewerSettings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "packages/TempDirs.h"
 #include "render/SymbolCanvas.h"
 #include "shell/SaveCursors.h"
-#include "shell/ViewerSettings.h"
+#include "qt/ViewerSettings.h"
 
 #include <QImage>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "shell/ViewerSettings.h"
+#include "qt/ViewerSettings.h"
 
 #include <QLocale>
 #include <QString>
