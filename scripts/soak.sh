@@ -140,6 +140,9 @@ for _ in $(seq 100); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.1; d
 kill -0 "$window_pid" 2>/dev/null && fail "the window did not end on SIGTERM"
 wait "$window_pid" 2>/dev/null || true
 window_pid=""
+# A job killed between making its unpack folder and locking it leaves a folder without a lock,
+# which a start takes for one being made until it is 10 s old.
+sleep 11
 "$viewer" --dump "$root/samples/pump-unit.kdf" >/dev/null
 left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1)
 partial=$(find "$work/out" -name '*.part*')

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -83,6 +84,10 @@ TLockStep LockNewFolder(const std::string& folder, struct stat& info, int& lockF
     return TLockStep::Locked;
 }
 
+// A folder is made and its lock put in within microseconds; one without a lock for this long was
+// left so.
+constexpr time_t LocklessGraceSeconds = 10;
+
 bool IsUnpackFolderName(const std::string& name) {
     for (const std::string_view prefix :
          {std::string_view(ZipUnpackPrefix), std::string_view(PackedUnpackPrefix)}) {
@@ -101,9 +106,14 @@ bool RemoveIfAbandoned(const std::string& folder) {
     const TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat opened {};
     if (dir.Get() < 0 || ::fstat(dir.Get(), &opened) != 0 || !SameFile(opened, info)) return false;
-    // No lock file: not a folder of ours, or one being made this moment.
     const TFd lock(::openat(dir.Get(), TTempDirs::LockFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (lock.Get() < 0 || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+    if (lock.Get() < 0) {
+        // No lock file: one being made this moment, or one whose maker was killed between making
+        // the folder and its lock (or a viewer without locks). Only the last two grow old.
+        if (errno != ENOENT || std::time(nullptr) - info.st_mtime < LocklessGraceSeconds) return false;
+    } else if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+        return false;
+    }
     // Held from here on: the folder is ours to delete, unless it was swapped meanwhile.
     struct stat now {};
     if (::lstat(folder.c_str(), &now) != 0 || !SameFile(now, info)) return false;

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -418,9 +419,17 @@ TEST_F(TArchiveTest, FoldersOfKilledProgramsGoAndNoOthers) {
     EXPECT_THAT(TTempDirs::RemoveAbandonedFolders(Temp.string()), ElementsAre(killed));
     EXPECT_FALSE(fs::exists(fs::symlink_status(killed)));
     EXPECT_TRUE(fs::is_directory(inUse));
-    EXPECT_TRUE(fs::is_directory(noLock));
+    EXPECT_TRUE(fs::is_directory(noLock)) << "a folder without a lock may be being made";
     EXPECT_TRUE(fs::is_directory(otherName));
     EXPECT_TRUE(fs::is_symlink(Temp / "~KDX~9"));
+    EXPECT_EQ(Read(victim / "precious.txt"), "keep");
+
+    // One that has had no lock for a while was left so: its maker was killed between making it
+    // and its lock.
+    fs::last_write_time(noLock, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    EXPECT_THAT(TTempDirs::RemoveAbandonedFolders(Temp.string()), ElementsAre(noLock.string()));
+    EXPECT_TRUE(fs::is_directory(inUse));
+    EXPECT_TRUE(fs::is_directory(otherName));
     EXPECT_EQ(Read(victim / "precious.txt"), "keep");
 
     // Once its program is done with it, the folder goes with the program as before.
