@@ -1,6 +1,7 @@
 #include "packages/TempDirs.h"
 
 #include "base/Translate.h"
+#include "platform/FileDescriptor.h"
 #include "platform/QUAVGlobs.h"
 
 #include <algorithm>
@@ -33,21 +34,6 @@ constexpr int MaxAttempts = 100;
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
-
-class TFd {
-public:
-    explicit TFd(int fd = -1) : fFd(fd) {}
-    ~TFd() {
-        if (fFd >= 0) ::close(fFd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return fFd; }
-    int Release() { return std::exchange(fFd, -1); }
-
-private:
-    int fFd;
-};
 
 enum class TLockStep { Locked, Retry, Failed };
 

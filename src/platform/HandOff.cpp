@@ -1,5 +1,7 @@
 #include "platform/HandOff.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -29,22 +31,6 @@ constexpr auto RetryInterval = std::chrono::milliseconds(50);
 // (a listener that is not a viewer) is given up.
 constexpr int MaxWindowsEnded = 3;
 constexpr size_t HeaderSize = 8;
-
-// A descriptor closed with its scope.
-class TFd {
-public:
-    explicit TFd(int fd = -1) : fFd(fd) {}
-    ~TFd() {
-        if (fFd >= 0) ::close(fFd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return fFd; }
-    int Release() { return std::exchange(fFd, -1); }
-
-private:
-    int fFd;
-};
 
 std::string Frame(const char* tag, const std::string& payload) {
     std::string bytes(tag, 4);
